@@ -1,0 +1,115 @@
+#include "app/Preferences.h"
+
+#include "app/Gbk.h"
+#include "app/Settings.h"
+#include "speech/StandardVoice.h"
+
+namespace kivola {
+namespace {
+
+// One key of the settings file: its section, its name and its default (UTF-8 literals).
+struct Key {
+    const char* section;
+    const char* name;
+    const char* def;
+
+    std::string Read() const { return ReadSetting(G(section), G(name), G(def)); }
+    bool Write(std::string_view value) const { return WriteSetting(G(section), G(name), value); }
+};
+
+const Key kChildName{"用户信息", "用户姓名", "宝宝"};
+const Key kReadingVolume{"语音设置", "朗读音量", "100"};
+const Key kReadingRate{"语音设置", "朗读语速", "-2"};
+const Key kVoiceName{"语音设置", "现行语音库", kStandardChineseVoice};
+const Key kDisplayFont{"系统字体", "显示字体", "楷体_GB2312"};
+const Key kUseSystemColours{"自定义颜色", "使用系统色", ""};
+const Key kBlackboardColour{"自定义颜色", "黑板颜色", ""};
+const Key kCharacterColour{"自定义颜色", "文字颜色", ""};
+const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
+const char* const kLessonSection = "学习数据";
+
+constexpr int kLargestColour = 16777215;
+
+std::optional<int> ReadColour(const Key& key) {
+    const std::string text = key.Read();
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const int colour = SettingToNumber(text);
+    if (colour < 0 || colour > kLargestColour) {
+        return std::nullopt;
+    }
+    return colour;
+}
+
+} // namespace
+
+std::string ChildName() {
+    return kChildName.Read();
+}
+bool SetChildName(std::string_view name) {
+    return kChildName.Write(name);
+}
+
+int ReadingVolume() {
+    return SettingToNumber(kReadingVolume.Read());
+}
+bool SetReadingVolume(int volume) {
+    return kReadingVolume.Write(NumberToSetting(volume));
+}
+
+int ReadingRate() {
+    return SettingToNumber(kReadingRate.Read());
+}
+bool SetReadingRate(int rate) {
+    return kReadingRate.Write(NumberToSetting(rate));
+}
+
+std::string VoiceName() {
+    return kVoiceName.Read();
+}
+bool SetVoiceName(std::string_view voice) {
+    return kVoiceName.Write(voice);
+}
+
+std::string DisplayFont() {
+    return kDisplayFont.Read();
+}
+bool SetDisplayFont(std::string_view face) {
+    return kDisplayFont.Write(face);
+}
+
+bool UsesSystemColours() {
+    return kUseSystemColours.Read() != "NO";
+}
+bool SetUsesSystemColours(bool useSystemColours) {
+    return kUseSystemColours.Write(useSystemColours ? "YES" : "NO");
+}
+
+std::optional<int> StoredBlackboardColour() {
+    return ReadColour(kBlackboardColour);
+}
+std::optional<int> StoredCharacterColour() {
+    return ReadColour(kCharacterColour);
+}
+std::optional<int> StoredPinyinColour() {
+    return ReadColour(kPinyinColour);
+}
+bool SetBlackboardColour(int colour) {
+    return kBlackboardColour.Write(NumberToSetting(colour));
+}
+bool SetCharacterColour(int colour) {
+    return kCharacterColour.Write(NumberToSetting(colour));
+}
+bool SetPinyinColour(int colour) {
+    return kPinyinColour.Write(NumberToSetting(colour));
+}
+
+std::string StoredLesson(std::string_view title, std::string_view def) {
+    return ReadSetting(G(kLessonSection), title, def);
+}
+bool StoreLesson(std::string_view title, std::string_view lessonText) {
+    return WriteSetting(G(kLessonSection), title, lessonText);
+}
+
+} // namespace kivola
