@@ -20,6 +20,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  # help file, menu entry and metainfo checks, the Debian package
+  fp-utils desktop-file-utils appstream dpkg-dev
 )
 
 # `install-deps.sh fuzz` adds what the fuzz harnesses need (clang with libFuzzer).
