@@ -212,6 +212,43 @@ QVector<TipLine> ParseTipMarkup(const QString& text) {
     return lines;
 }
 
+QVector<TipLine> WrapTipLines(const QVector<TipLine>& lines, int maxWidth) {
+    const QFontMetrics normal(TipBalloon::TextFont(false));
+    const QFontMetrics bold(TipBalloon::TextFont(true));
+    QVector<TipLine> wrapped;
+    for (const TipLine& line : lines) {
+        TipLine row;
+        int width = 0;
+        for (const TipRun& run : line) {
+            const QFontMetrics& metrics = run.bold ? bold : normal;
+            QString piece;
+            for (int i = 0; i < run.text.size();) {
+                const int length =
+                    (run.text.at(i).isHighSurrogate() && i + 1 < run.text.size()) ? 2 : 1;
+                const QString character = run.text.mid(i, length);
+                const int advance = metrics.horizontalAdvance(character);
+                if (width > 0 && width + advance > maxWidth) {
+                    if (!piece.isEmpty()) {
+                        row.append(TipRun{piece, run.bold, run.red});
+                        piece.clear();
+                    }
+                    wrapped.append(row);
+                    row.clear();
+                    width = 0;
+                }
+                piece += character;
+                width += advance;
+                i += length;
+            }
+            if (!piece.isEmpty()) {
+                row.append(TipRun{piece, run.bold, run.red});
+            }
+        }
+        wrapped.append(row);
+    }
+    return wrapped;
+}
+
 TipPlacement PlaceTipBalloon(const QSize& bodySize, const QRect& target, const QRect& bounds) {
     const TipSide order[] = {TipSide::Below, TipSide::Above, TipSide::Right, TipSide::Left};
     for (TipSide side : order) {
@@ -286,7 +323,7 @@ QFont TipBalloon::TextFont(bool bold) {
 }
 
 void TipBalloon::SetTip(const QString& text, const QPixmap& picture) {
-    m_lines = ParseTipMarkup(text);
+    m_lines = WrapTipLines(ParseTipMarkup(text), kMaxTextWidth);
     m_picture = picture;
     Layout();
     update();

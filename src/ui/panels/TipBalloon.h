@@ -32,6 +32,10 @@ using TipLine = QVector<TipRun>;
 // one line.
 QVector<TipLine> ParseTipMarkup(const QString& text);
 
+// Breaks lines wider than maxWidth pixels (in the tip font) between characters, so that a
+// long text still fits on the screen. Lines that fit are kept as they are.
+QVector<TipLine> WrapTipLines(const QVector<TipLine>& lines, int maxWidth);
+
 // The side of the control the balloon lies on.
 enum class TipSide { Below, Above, Right, Left };
 
@@ -61,6 +65,7 @@ public:
     static constexpr int kShadowDy = 3;
     static constexpr int kShadowBlur = 4;
     static constexpr int kPictureGap = 8;
+    static constexpr int kMaxTextWidth = 480;
 
     explicit TipBalloon(QWidget* parent = nullptr);
 
@@ -69,6 +74,7 @@ public:
     // Moves and sizes the balloon beside target (parent coordinates) inside bounds.
     void PlaceBeside(const QRect& target, const QRect& bounds);
 
+    // The lines as drawn: the markup read, long lines broken.
     const QVector<TipLine>& Lines() const { return m_lines; }
     bool HasPicture() const { return !m_picture.isNull(); }
     QSize BodySize() const { return m_bodySize; }

@@ -525,6 +525,33 @@ private slots:
         }
     }
 
+    // A text longer than the screen is wide is broken into lines, its styles kept.
+    void longLineWraps() {
+        QWidget* control = AddControl(QStringLiteral("任意控件"), 0, QRect(700, 300, 90, 40));
+        const QString sentence = QStringLiteral("一二三四五六七八九十");
+        ShowTip(*m_box, control,
+                QStringLiteral("<B>标题</B><BR>") + sentence.repeated(8) +
+                    QStringLiteral("<font color=red>") + sentence.repeated(4) +
+                    QStringLiteral("</font>"),
+                0);
+        m_box->PointerMovedOver(control);
+        Rest();
+        const QVector<TipLine>& lines = m_box->Balloon()->Lines();
+        QVERIFY(lines.size() > 3);
+        QString joined;
+        for (const TipLine& line : lines.mid(1)) {
+            for (const TipRun& run : line) {
+                joined += run.text;
+            }
+        }
+        QCOMPARE(joined, sentence.repeated(12));
+        QVERIFY(lines.last().last().red);
+        QVERIFY(m_root->screen()->availableGeometry().contains(GlobalRect(m_box->Balloon())));
+        // Lines that fit are not touched.
+        QCOMPARE(WrapTipLines(ParseTipMarkup(kLeaveTip), TipBalloon::kMaxTextWidth),
+                 ParseTipMarkup(kLeaveTip));
+    }
+
     // Border, shadow, rounded corners and red text as painted; the picture is kept for review
     // when KIVOLA_TIP_PNG names a file.
     void balloonLook() {
