@@ -274,7 +274,7 @@ public:
             if (m_fd < 0 && errno == ENOENT) {
                 m_fd = open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
                 m_created = m_fd >= 0;
-                if (m_fd < 0 && errno == EEXIST) {
+                if (m_fd < 0 && errno == EEXIST && std::chrono::steady_clock::now() < deadline) {
                     continue; // another writer created it first
                 }
             }
