@@ -2,11 +2,13 @@
 
 #include "app/Gbk.h"
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,28 +153,11 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     return loc;
 }
 
-// The whole file at path. False when it is missing, not a regular file or unreadable;
-// missing tells the first case apart.
-bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, mode_t& mode) {
-    missing = false;
+// Reads everything from fd into out. False on a read error.
+bool ReadAllFrom(int fd, std::string& out) {
     out.clear();
-    if (path.empty()) {
-        missing = true;
-        return false;
-    }
-    // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return false;
-    }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    mode = st.st_mode & 07777;
-    if (st.st_size > 0) {
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
         out.reserve(static_cast<std::size_t>(st.st_size));
     }
     char buffer[65536];
@@ -181,15 +166,31 @@ bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, mod
         if (n > 0) {
             out.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
-            break;
+            return true;
         } else if (errno != EINTR) {
-            close(fd);
             out.clear();
             return false;
         }
     }
+}
+
+// The whole file at path. False when it is missing, not a regular file or unreadable.
+// Reading takes no lock: writers replace the file by a rename, so a reader sees either
+// the old file or the new one, never a half-written one.
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    if (path.empty()) {
+        return false;
+    }
+    // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAllFrom(fd, out);
     close(fd);
-    return true;
+    return ok;
 }
 
 // The line break the file already uses; CR LF for a new file.
@@ -244,22 +245,149 @@ std::string WriteTarget(const std::string& path) {
     return path;
 }
 
-// Writes data to a new file beside target and renames it over target.
-bool ReplaceFile(const std::string& target, std::string_view data, bool keepMode, mode_t mode) {
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
+// How long a write waits for another writer (another copy of the program) to finish.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
+// The settings file opened and locked for a write: an exclusive advisory lock on the file
+// itself, held across read, change and rename. Readers take no lock, so they never wait.
+class LockedTarget {
+public:
+    LockedTarget() = default;
+    ~LockedTarget() {
+        if (m_fd >= 0) {
+            close(m_fd); // releases the lock
         }
     }
+    LockedTarget(const LockedTarget&) = delete;
+    LockedTarget& operator=(const LockedTarget&) = delete;
+
+    // Opens target (creating an empty one when it is missing) and locks it. False when
+    // the file is not a writable regular file or the lock could not be had in time.
+    bool Lock(const std::string& target) {
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        for (;;) {
+            // O_RDWR: a file its owner made read-only stays untouched (the rename alone
+            // would need only the folder's permission). O_NONBLOCK: a FIFO does not hang.
+            constexpr int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+            m_created = false;
+            m_fd = open(target.c_str(), flags);
+            if (m_fd < 0 && errno == ENOENT) {
+                m_fd = open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
+                m_created = m_fd >= 0;
+                if (m_fd < 0 && errno == EEXIST && std::chrono::steady_clock::now() < deadline) {
+                    continue; // another writer created it first
+                }
+            }
+            if (m_fd < 0) {
+                return false;
+            }
+            if (fstat(m_fd, &m_stat) != 0 || !S_ISREG(m_stat.st_mode) ||
+                (m_stat.st_mode & 0222) == 0) {
+                // No write permission bit at all: read-only for every user, root included.
+                return false;
+            }
+            bool locked = false;
+            for (;;) {
+                if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                    locked = true;
+                    break;
+                }
+                if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                    std::chrono::steady_clock::now() >= deadline) {
+                    break;
+                }
+                usleep(2000);
+            }
+            if (!locked) {
+                return false;
+            }
+            // Another writer may have renamed a new file into place (or removed the file)
+            // while this one waited: the lock must be on the file the name now stands for.
+            struct stat now {};
+            if (stat(target.c_str(), &now) == 0 && now.st_dev == m_stat.st_dev &&
+                now.st_ino == m_stat.st_ino) {
+                return fstat(m_fd, &m_stat) == 0; // the size and mode as they are now
+            }
+            close(m_fd);
+            m_fd = -1;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+        }
+    }
+
+    int Fd() const { return m_fd; }
+    const struct stat& Stat() const { return m_stat; }
+    // True when Lock created the (empty) file: a failed first write removes it again.
+    bool Created() const { return m_created; }
+
+private:
+    int m_fd = -1;
+    bool m_created = false;
+    struct stat m_stat {};
+};
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes temporary files earlier versions named "<file>.tmp<pid>.<n>" and left behind
+// when they were killed before the rename. Called with the lock held.
+void RemoveOldTemporaries(const std::string& target) {
+    const std::string prefix = BaseNameOf(target) + ".tmp";
+    const std::string directory = DirectoryOf(target);
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name(entry->d_name);
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) {
+            continue;
+        }
+        std::string_view rest = name.substr(prefix.size());
+        std::size_t dot = rest.find('.');
+        auto digits = [](std::string_view t) {
+            return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) ||
+            !digits(rest.substr(dot + 1))) {
+            continue;
+        }
+        const std::string full = directory + "/" + std::string(name);
+        struct stat st {};
+        if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            unlink(full.c_str());
+        }
+    }
+    closedir(dir);
+}
+
+// Writes data to "<target>.tmp" and renames it over target. The temporary file has a fixed
+// name used only under the lock, so one left by a killed writer is replaced by the next write.
+bool ReplaceFile(const std::string& target, std::string_view data, const struct stat& old) {
+    const std::string temp = target + ".tmp";
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return false;
     }
-    bool ok = WriteAll(fd, data) && (!keepMode || fchmod(fd, mode) == 0) && fsync(fd) == 0;
+    // Keep the owner when root writes a user's file (may fail for others; that is harmless).
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // the file then belongs to the writer, as a new file would
+    }
+    bool ok = WriteAll(fd, data) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -294,9 +422,7 @@ bool IniNamesEqual(std::string_view a, std::string_view b) {
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view def) {
     std::string text;
-    bool missing = false;
-    mode_t mode = 0;
-    if (!ReadWholeFile(path, text, missing, mode)) {
+    if (!ReadWholeFile(path, text)) {
         return std::string(def);
     }
     Location loc = Locate(text, section, key);
@@ -325,12 +451,15 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
         return false;
     }
     const std::string target = WriteTarget(path);
+    LockedTarget locked;
+    if (!locked.Lock(target)) {
+        return false;
+    }
     std::string old;
-    bool missing = false;
-    mode_t mode = 0;
-    if (!ReadWholeFile(target, old, missing, mode) && !missing) {
+    if (!ReadAllFrom(locked.Fd(), old)) {
         return false; // never replace a file that could not be read
     }
+    RemoveOldTemporaries(target);
     const std::string_view eol = LineBreakOf(old);
     const Location loc = Locate(old, section, key);
     std::string out;
@@ -360,7 +489,13 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
         out.append(value);
         out.append(eol);
     }
-    return ReplaceFile(target, out, !missing, mode);
+    if (!ReplaceFile(target, out, locked.Stat())) {
+        if (locked.Created()) {
+            unlink(target.c_str());
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace kivola

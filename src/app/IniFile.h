@@ -11,14 +11,18 @@ namespace kivola {
 constexpr std::size_t kMaxValueBytes = 10239;
 
 // The value of key in section of the file at path, or def when the file, section or key is missing.
+// Takes no lock and never waits.
 std::string IniRead(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view def = {});
 
 // Stores value under key in section, adding what is missing and replacing an existing value.
 // Every other line of the file is kept byte for byte. The file is replaced atomically
-// (a temporary file in the same directory, then a rename); on failure the old file stays
-// as it was and false is returned. A name or value that would not read back as written
-// (a line break anywhere, "=" in the key, a key that looks like a comment or a section)
+// ("<file>.tmp" in the same directory, then a rename) under an exclusive advisory lock on
+// the file, held from the read to the rename, so writes of several processes are never lost;
+// a writer waits for the lock at most a few seconds. On failure (the file not writable, its
+// permission bits included, for root too) the old file stays as it was and false is returned.
+// A missing file is created; a missing directory is not. A name or value that would not read back
+// as written (a line break anywhere, "=" in the key, a key that looks like a comment or a section)
 // is refused the same way.
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value);

@@ -3,7 +3,11 @@
 #include "app/Globals.h"
 #include "app/IniFile.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kivola {
@@ -12,7 +16,52 @@ std::string ReadSetting(std::string_view section, std::string_view key, std::str
     return IniRead(SettingsPath, section, key, def);
 }
 
+namespace {
+
+std::string WithoutTrailingSlashes(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.pop_back();
+    }
+    return dir;
+}
+
+// Creates the folder that holds path, with its missing parents (each mode 0700).
+void CreateFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return;
+    }
+    const std::string folder = path.substr(0, slash);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0) {
+        return;
+    }
+    for (std::size_t next = folder.find('/', 1);; next = folder.find('/', next + 1)) {
+        const std::string part = folder.substr(0, next);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return;
+        }
+        if (next == std::string::npos) {
+            return;
+        }
+    }
+}
+
+// An environment variable holding an absolute path, or empty.
+std::string AbsolutePathFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') {
+        return {};
+    }
+    return WithoutTrailingSlashes(value);
+}
+
+} // namespace
+
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    if (!SettingsPath.empty()) {
+        CreateFolderOf(SettingsPath);
+    }
     return IniWrite(SettingsPath, section, key, value);
 }
 
@@ -60,6 +109,29 @@ std::string ProgramDirectory() {
         return ".";
     }
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string ChooseSettingsPath(const std::string& programDirectory) {
+    const std::string beside = MakeSettingsPath(programDirectory);
+    const std::string dir = beside.substr(0, beside.size() - std::string("/USERdat.ini").size());
+    if (access(dir.empty() ? "/" : dir.c_str(), W_OK | X_OK) == 0) {
+        return beside;
+    }
+    std::string config = AbsolutePathFromEnvironment("XDG_CONFIG_HOME");
+    if (config.empty()) {
+        std::string home = AbsolutePathFromEnvironment("HOME");
+        if (home.empty()) {
+            if (const passwd* user = getpwuid(getuid());
+                user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
+                home = WithoutTrailingSlashes(user->pw_dir);
+            }
+        }
+        if (home.empty()) {
+            return beside; // nowhere better: saving fails as it would have
+        }
+        config = (home == "/" ? std::string() : home) + "/.config";
+    }
+    return (config == "/" ? std::string() : config) + "/kivola/USERdat.ini";
 }
 
 std::string MakeSettingsPath(const std::string& programDirectory) {

@@ -1,5 +1,6 @@
 #pragma once
-// The settings file USERdat.ini in the program's directory. There is no copy of the
+// The settings file USERdat.ini (in the program's directory, or the user's configuration
+// folder when that directory is not writable). There is no copy of the
 // settings in memory: every read goes to the file, every write goes to it at once.
 // All texts are GBK bytes (use G("...") for literals).
 
@@ -11,7 +12,8 @@ namespace kivola {
 // The stored value, or def when the file, the section or the key is missing.
 std::string ReadSetting(std::string_view section, std::string_view key, std::string_view def = {});
 
-// Stores the value; returns whether the write succeeded (callers ignore it).
+// Stores the value; returns whether the write succeeded (callers ignore it). The settings
+// file's folder is created (mode 0700) when it is missing.
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
 // A value read as a number: the decimal number at its start, fraction dropped toward zero,
@@ -40,5 +42,11 @@ std::string ProgramDirectory();
 
 // Program directory + "/USERdat.ini".
 std::string MakeSettingsPath(const std::string& programDirectory);
+
+// Where the settings file lives: in the program's directory when this process may create
+// files there; otherwise (an installed program, whose directory belongs to root)
+// $XDG_CONFIG_HOME/kivola/USERdat.ini when XDG_CONFIG_HOME is an absolute path, else
+// $HOME/.config/kivola/USERdat.ini. Creates nothing: the folder appears at the first write.
+std::string ChooseSettingsPath(const std::string& programDirectory);
 
 } // namespace kivola

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -379,6 +382,241 @@ TEST(IniWrite, KeepsPermissionBitsAndSymbolicLinks) {
     ASSERT_TRUE(IniWrite(link, "s", "k", "3"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=3\r\n");
+}
+
+// ---- Saving with nothing lost ----------------------------------------------------------------
+
+std::size_t EntriesIn(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator()));
+}
+
+struct ReadOnlyFileCase {
+    const char* name;
+    mode_t mode;
+};
+
+class IniWriteReadOnlyFile : public testing::TestWithParam<ReadOnlyFileCase> {};
+
+// A parent marks the file read-only to lock the settings: the write fails and the file stays
+// as it was (bytes, mode, the file itself), even though its folder is writable and even for root.
+TEST_P(IniWriteReadOnlyFile, FailsAndLeavesTheFileAsItWas) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    const std::string before = "[s]\r\nk=old\r\n";
+    WriteBytes(path, before);
+    ASSERT_EQ(chmod(path.c_str(), GetParam().mode), 0);
+    struct stat was {};
+    ASSERT_EQ(stat(path.c_str(), &was), 0);
+
+    EXPECT_FALSE(IniWrite(path, "s", "k", "new"));
+    EXPECT_FALSE(IniWrite(path, "t", "added", "1"));
+
+    struct stat now {};
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode, was.st_mode);
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(IniRead(path, "s", "k"), "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, IniWriteReadOnlyFile,
+                         testing::Values(ReadOnlyFileCase{"readOnlyForAll", 0444},
+                                         ReadOnlyFileCase{"ownerOnlyReadOnly", 0400},
+                                         ReadOnlyFileCase{"readAndExecute", 0555}),
+                         [](const testing::TestParamInfo<ReadOnlyFileCase>& info) {
+                             return info.param.name;
+                         });
+
+struct LeftoverCase {
+    const char* name;
+    std::string leftover; // a file name beside USERdat.ini
+    bool removedByWrite;
+};
+
+class IniWriteLeftovers : public testing::TestWithParam<LeftoverCase> {};
+
+// What a writer killed before its rename left behind is gone after the next write; other files
+// that merely look alike are kept.
+TEST_P(IniWriteLeftovers, NextWriteClearsThem) {
+    const LeftoverCase& c = GetParam();
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    WriteBytes(path, "[s]\r\nk=1\r\n");
+    WriteBytes(dir.File(c.leftover), "[s]\r\nk=half");
+    chmod(dir.File(c.leftover).c_str(), 0444);
+
+    ASSERT_TRUE(IniWrite(path, "s", "k", "2"));
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=2\r\n");
+    EXPECT_EQ(std::filesystem::exists(dir.File(c.leftover)), !c.removedByWrite);
+    EXPECT_EQ(EntriesIn(dir.Path()), c.removedByWrite ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, IniWriteLeftovers,
+    testing::Values(LeftoverCase{"temporary", "USERdat.ini.tmp", true},
+                    LeftoverCase{"earlierVersionsTemporary", "USERdat.ini.tmp4242.17", true},
+                    LeftoverCase{"notATemporary", "USERdat.ini.tmp.keep", false},
+                    LeftoverCase{"otherFilesTemporary", "other.ini.tmp1.2", false}),
+    [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
+
+// A symbolic link in the temporary file's place is removed, never written through.
+TEST(IniWrite, DoesNotWriteThroughALinkAtTheTemporaryName) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    const std::string victim = dir.File("victim");
+    WriteBytes(victim, "keep");
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(IniWrite(path, "s", "k", "v"));
+    EXPECT_EQ(ReadBytes(victim), "keep");
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=v\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(path + ".tmp"));
+}
+
+// Writers killed at random moments: the file is always whole and holds one of the values
+// written, and the next write leaves nothing but the settings file.
+TEST(IniWrite, KilledWritersLeaveAWholeFileAndNoLitter) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    // Thirty long keys make each write long enough to be cut.
+    const std::string filler(10'000, 'f');
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(IniWrite(path, "s", "filler" + std::to_string(i), filler));
+    }
+    auto fillerIsWhole = [&] {
+        for (int i = 0; i < 30; ++i) {
+            if (IniRead(path, "s", "filler" + std::to_string(i)) != filler) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(IniWrite(path, "s", "k", "0"));
+
+    int leftTemporary = 0;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1; i < 1'000'000; ++i) {
+                IniWrite(path, "s", "k", std::to_string(i));
+            }
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(1000 + (round * 7919) % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        EXPECT_TRUE(fillerIsWhole()) << "round " << round;
+        const std::string k = IniRead(path, "s", "k", "missing");
+        EXPECT_FALSE(k.empty() || k.find_first_not_of("0123456789") != std::string::npos)
+            << "round " << round << ": " << k;
+        const std::size_t entries = EntriesIn(dir.Path());
+        EXPECT_LE(entries, 2u) << "round " << round;
+        leftTemporary += entries == 2 ? 1 : 0;
+    }
+    ASSERT_TRUE(IniWrite(path, "s", "k", "last"));
+    EXPECT_EQ(IniRead(path, "s", "k"), "last");
+    EXPECT_TRUE(fillerIsWhole());
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    std::cout << "kills that left a temporary file: " << leftTemporary << " of 40\n";
+}
+
+// Two copies of the program write disjoint keys many times: every key ends holding the last
+// value written to it (without a lock one copy puts back the other's old values).
+TEST(IniWrite, TwoWritersLoseNoWrite) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    constexpr int kKeys = 40;
+    constexpr int kRounds = 4;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            const std::string section = w == 0 ? G("语音设置") : G("学习数据");
+            bool ok = true;
+            for (int round = 0; round < kRounds; ++round) {
+                for (int k = 0; k < kKeys; ++k) {
+                    ok = IniWrite(path, section, std::string(1, "ab"[w]) + std::to_string(k),
+                                  "round" + std::to_string(round)) &&
+                         ok;
+                }
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    int lost = 0;
+    for (int w = 0; w < 2; ++w) {
+        const std::string section = w == 0 ? G("语音设置") : G("学习数据");
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = std::string(1, "ab"[w]) + std::to_string(k);
+            lost += IniRead(path, section, key) == "round" + std::to_string(kRounds - 1) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "keys whose last write was lost";
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// A write waits while another holds the lock and then goes ahead; reads never wait.
+TEST(IniWrite, WaitsForTheLockWhileReadsGoOn) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    ASSERT_TRUE(IniWrite(path, "s", "k", "1"));
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fd); // the lock stays with the parent's descriptor
+        close(ready[0]);
+        const bool readOk = IniRead(path, "s", "k") == "1";
+        if (write(ready[1], readOk ? "r" : "x", 1) != 1) {
+            _exit(3);
+        }
+        _exit(IniWrite(path, "s", "k", "2") ? 0 : 1);
+    }
+    close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(got, 'r') << "a read under another's lock did not see the file";
+    usleep(50'000);
+    EXPECT_EQ(IniRead(path, "s", "k"), "1"); // the writer is still waiting
+    close(fd);                               // releases the lock
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(IniRead(path, "s", "k"), "2");
+}
+
+// A failed first write leaves no file behind.
+TEST(IniWrite, FailedFirstWriteCreatesNoFile) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = IniWrite(path, "s", "k", std::string(8000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(EntriesIn(dir.Path()), 0u);
 }
 
 TEST(IniFile, ManyWritesAndReadsAgree) {

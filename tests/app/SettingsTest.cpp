@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kivola;
 using kivola::test::ReadBytes;
@@ -75,6 +80,143 @@ TEST(SettingsPath, IsProgramDirectoryPlusFileName) {
 
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(ProgramDirectory(), self.parent_path().string());
+}
+
+// ---- Where the settings file lives ----------------------------------------------------------
+
+enum class ProgramDir { Writable, ReadOnly, Missing };
+
+struct PlaceCase {
+    const char* name;
+    ProgramDir programDir;
+    const char* xdg;      // nullptr: unset; "{root}" stands for the test's directory
+    const char* home;     // nullptr: unset
+    std::string expected; // "{root}", "{pw}" (the user's home from the password file)
+};
+
+class SettingsPlace : public testing::TestWithParam<PlaceCase> {};
+
+std::string Expand(std::string text, const std::string& root, const std::string& pw) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"{root}", root}, {"{pw}", pw}}) {
+        for (std::size_t at; (at = text.find(from)) != std::string::npos;) {
+            text.replace(at, from.size(), to);
+        }
+    }
+    return text;
+}
+
+// Runs in a child process with the case's environment; as root the child first becomes
+// "nobody", for whom a read-only directory is read-only as it is for any user.
+TEST_P(SettingsPlace, IsChosenByTheProgramDirectoryAndTheEnvironment) {
+    const PlaceCase& c = GetParam();
+    TestDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const std::string program = dir.File("program");
+    if (c.programDir != ProgramDir::Missing) {
+        std::filesystem::create_directory(program);
+        ASSERT_EQ(chmod(program.c_str(), c.programDir == ProgramDir::Writable ? 0777 : 0555), 0);
+    }
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        auto set = [&](const char* name, const char* value) {
+            if (value == nullptr) {
+                unsetenv(name);
+            } else {
+                setenv(name, Expand(value, dir.Path(), "").c_str(), 1);
+            }
+        };
+        set("XDG_CONFIG_HOME", c.xdg);
+        set("HOME", c.home);
+        const passwd* user = getpwuid(getuid());
+        const std::string answer =
+            ChooseSettingsPath(program) + "\n" + (user != nullptr ? user->pw_dir : "") + "\n";
+        const bool sent =
+            write(out[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(out[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(program.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot drop root privileges here";
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::size_t lineEnd = answer.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos);
+    const std::string chosen = answer.substr(0, lineEnd);
+    std::string pw = answer.substr(lineEnd + 1);
+    if (!pw.empty() && pw.back() == '\n') {
+        pw.pop_back();
+    }
+    EXPECT_EQ(chosen, Expand(c.expected, dir.Path(), pw));
+    // Choosing creates nothing.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("config")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("home/.config")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsPlace,
+    testing::Values(PlaceCase{"writableProgramDirectory", ProgramDir::Writable, "{root}/config",
+                              "{root}/home", "{root}/program/USERdat.ini"},
+                    PlaceCase{"readOnlyUsesXdgConfigHome", ProgramDir::ReadOnly, "{root}/config",
+                              "{root}/home", "{root}/config/kivola/USERdat.ini"},
+                    PlaceCase{"xdgTrailingSlashes", ProgramDir::ReadOnly, "{root}/config//",
+                              "{root}/home", "{root}/config/kivola/USERdat.ini"},
+                    PlaceCase{"relativeXdgIgnored", ProgramDir::ReadOnly, "config", "{root}/home",
+                              "{root}/home/.config/kivola/USERdat.ini"},
+                    PlaceCase{"emptyXdgIgnored", ProgramDir::ReadOnly, "", "{root}/home",
+                              "{root}/home/.config/kivola/USERdat.ini"},
+                    PlaceCase{"unsetXdgUsesHome", ProgramDir::ReadOnly, nullptr, "{root}/home/",
+                              "{root}/home/.config/kivola/USERdat.ini"},
+                    PlaceCase{"missingProgramDirectory", ProgramDir::Missing, nullptr,
+                              "{root}/home", "{root}/home/.config/kivola/USERdat.ini"},
+                    PlaceCase{"noHomeUsesPasswordFile", ProgramDir::ReadOnly, nullptr, nullptr,
+                              "{pw}/.config/kivola/USERdat.ini"},
+                    PlaceCase{"relativeHomeUsesPasswordFile", ProgramDir::ReadOnly, nullptr, "home",
+                              "{pw}/.config/kivola/USERdat.ini"}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+
+// The per-user folder appears at the first write (mode 0700), not before.
+TEST(SettingsPlace, FolderIsCreatedAtTheFirstWrite) {
+    TestDir dir;
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string restore = savedXdg != nullptr ? savedXdg : "";
+    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    SettingsPath = ChooseSettingsPath(dir.File("no-such-program-directory"));
+    if (savedXdg != nullptr) {
+        setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    const std::string folder = dir.File("config/kivola");
+    EXPECT_EQ(SettingsPath, folder + "/USERdat.ini");
+
+    EXPECT_EQ(ReadSetting(G("用户信息"), G("用户姓名"), G("宝宝")), G("宝宝"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("config")));
+    EXPECT_TRUE(WriteSetting(G("用户信息"), G("用户姓名"), G("小明")));
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadBytes(SettingsPath), G("[用户信息]\r\n用户姓名=小明\r\n"));
+    EXPECT_TRUE(WriteSetting(G("语音设置"), G("朗读音量"), "80"));
+    EXPECT_EQ(ReadSetting(G("语音设置"), G("朗读音量")), "80");
+    SettingsPath.clear();
 }
 
 class SettingsFile : public testing::Test {
