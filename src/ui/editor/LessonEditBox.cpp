@@ -91,6 +91,13 @@ int LessonEditBox::Room() const {
     return kMaxBytes - GbkByteCount(rest);
 }
 
+void LessonEditBox::OpenForTyping() {
+    const QCursor kept = cursor();
+    setReadOnly(false);
+    setCursor(kept);
+    clear();
+}
+
 void LessonEditBox::InsertLimited(const QString& text) {
     if (isReadOnly()) {
         return;

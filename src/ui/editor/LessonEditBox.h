@@ -28,6 +28,10 @@ public:
 
     explicit LessonEditBox(QWidget* parent = nullptr);
 
+    // Makes the box editable and empty. The mouse cursor given to the box stays (QLineEdit
+    // would put its own back when it stops being read-only).
+    void OpenForTyping();
+
     // Inserts text at the cursor (over the selection) as far as the byte limit allows.
     // Nothing happens while the box is read-only.
     void InsertLimited(const QString& text);

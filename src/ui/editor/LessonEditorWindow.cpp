@@ -232,8 +232,7 @@ QPushButton* LessonEditorWindow::RowButton(int n) {
 }
 
 void LessonEditorWindow::OpenRow(LessonEditBox* edit) {
-    edit->setReadOnly(false);
-    edit->clear();
+    edit->OpenForTyping();
     if (QPushButton* button = RowButton(TagOf(edit) - kEditTagOffset)) {
         button->setText(kSaveCaption);
     }

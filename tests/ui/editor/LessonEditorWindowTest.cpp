@@ -8,6 +8,7 @@
 #include "app/Gbk.h"
 #include "app/GbkQt.h"
 #include "app/Globals.h"
+#include "assets/Assets.h"
 #include "editor/CharacterDatabase.h"
 #include "lessons/LessonText.h"
 #include "support/UiTestSupport.h"
@@ -588,9 +589,15 @@ private slots:
         Open();
         LessonEditBox* edit = Edit(4);
         QPushButton* button = Button(4);
+        const QCursor editCursor = AppCursor(CursorId::Edit);
+        QCOMPARE(edit->cursor().shape(), editCursor.shape());
+        QCOMPARE(edit->cursor().hotSpot(), editCursor.hotSpot());
         auto openAgain = [&] {
             QTest::mouseDClick(edit, Qt::LeftButton);
             QVERIFY(!edit->isReadOnly());
+            // The edit cursor stays on an opened box.
+            QCOMPARE(edit->cursor().shape(), editCursor.shape());
+            QCOMPARE(edit->cursor().hotSpot(), editCursor.hotSpot());
             QCOMPARE(edit->text(), QString());
             QCOMPARE(button->text(), QStringLiteral("保存"));
         };
