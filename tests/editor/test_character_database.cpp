@@ -3,6 +3,7 @@
 
 #include "app/Gbk.h"
 #include "editor/CharacterDatabase.h"
+#include "lessons/LessonText.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -405,5 +406,33 @@ TEST_F(GeneratedDatabaseTest, EveryRecordConvertsAndLookupMatchesAScan) {
     }
     EXPECT_EQ(mismatches, 0);
 }
+
+// Every character of the built-in lessons, and of the greeting, looks up to exactly the
+// pinyin its lesson gives it: a lesson a parent retypes unchanged comes back unchanged. This
+// holds the data to the lessons whatever the dictionary a future build generates it from.
+class LessonCharactersTest : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { OpenCharacterDatabaseAt(GeneratedDatabase().string()); }
+    static void TearDownTestSuite() { CloseCharacterDatabase(); }
+};
+
+TEST_P(LessonCharactersTest, LookUpToTheirLessonsPinyin) {
+    const int n = GetParam();
+    const std::string& lesson = n == 0 ? kivola::GreetingLesson() : kivola::BuiltInLesson(n);
+    ASSERT_FALSE(lesson.empty());
+    const std::vector<std::string> pinyin = kivola::LessonPinyinList(lesson);
+    ASSERT_EQ(pinyin.size(), 10u);
+    for (int i = 1; i <= 10; ++i) {
+        const std::string character = kivola::LessonCharacter(lesson, i);
+        EXPECT_EQ(Found(character), pinyin[i - 1])
+            << "lesson " << n << ", character " << i << ": " << kivola::gbk::ToUtf8(character);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInLessons, LessonCharactersTest, ::testing::Range(0, 11),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("Greeting")
+                                                    : "Lesson" + std::to_string(info.param);
+                         });
 
 } // namespace
