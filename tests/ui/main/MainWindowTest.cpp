@@ -480,15 +480,10 @@ private slots:
     }
 
     void keysChangeNothing_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-        QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        AddClosingKeyRows();
         QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier);
         QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
         QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier);
-        QTest::newRow("alt+f4") << int(Qt::Key_F4) << int(Qt::AltModifier);
     }
     void keysChangeNothing() {
         QFETCH(int, key);
