@@ -1,6 +1,6 @@
 // FetchUrl of a 1 KB body from a server on loopback.
 
-#include "../tests/notices/LoopbackServer.h"
+#include "../tests/support/LoopbackServer.h"
 #include "notices/Http.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build tools
-  build-essential cmake pkg-config python3
+  build-essential cmake pkg-config python3 clang-format
   # Qt 6: widgets, multimedia, svg
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
   qt6-qpa-plugins

@@ -14,7 +14,8 @@ extern std::string CurrentLesson;
 // Full path of the settings file; ReadSetting and WriteSetting use it.
 extern std::string SettingsPath;
 
-// The only text-to-speech engine of the process (owned by program entry); may be null.
+// The only text-to-speech engine of the process: made by program entry, destroyed by the
+// exit routine; the windows reach it through their services. May be null.
 extern SpeechEngine* TheSpeechEngine;
 
 // Which clock separator shows next: 0 at start, then 1 or 2.

@@ -27,6 +27,8 @@ void RunExitRoutine() {
     }
 }
 
-int ExitRoutineRuns() { return g_runs; }
+int ExitRoutineRuns() {
+    return g_runs;
+}
 
 } // namespace kivola

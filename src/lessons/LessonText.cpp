@@ -2,7 +2,7 @@
 
 #include "app/Gbk.h"
 #include "app/Globals.h"
-#include "app/Settings.h"
+#include "app/Preferences.h"
 
 #include <array>
 
@@ -127,7 +127,7 @@ std::string LoadLesson(int n) {
     }
     const std::string& title = LessonTitle(n);
     const std::string& builtIn = BuiltInLesson(n);
-    std::string stored = ReadSetting(G("学习数据"), title, builtIn);
+    std::string stored = StoredLesson(title, builtIn);
     CurrentLesson = stored.empty() ? builtIn : std::move(stored);
     return title;
 }

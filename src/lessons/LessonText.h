@@ -10,7 +10,7 @@ namespace kivola {
 
 constexpr int kLessonCount = 10;
 
-// Lesson n's title, "第一课" to "第十课" (GBK); also its key in section "学习数据".
+// Lesson n's title, "第一课" to "第十课" (GBK); also the key of its stored text.
 // n outside 1..10 gives an empty text.
 const std::string& LessonTitle(int n);
 
@@ -26,8 +26,8 @@ std::string LessonCharacter(std::string_view lesson, int i);
 // The ten pinyin items of a LessonText; missing ones are empty.
 std::vector<std::string> LessonPinyinList(std::string_view lesson);
 
-// Makes lesson n current: CurrentLesson becomes the stored text of key title in section
-// "学习数据", or the built-in one when the stored value is missing or empty.
+// Makes lesson n current: CurrentLesson becomes its stored text (StoredLesson), or the
+// built-in one when the stored value is missing or empty.
 // Returns the title for the caller to show in the lesson label.
 std::string LoadLesson(int n);
 

@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
 #include "app/Gbk.h"
 
-#include "TestDir.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "app/Gbk.h"
 #include "app/Globals.h"
 
-#include "TestDir.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 

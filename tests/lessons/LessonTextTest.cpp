@@ -4,7 +4,7 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 
-#include "TestDir.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FetchUrl against real HTTP servers on 127.0.0.1 that the tests start themselves.
 
 #include "notices/Http.h"
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

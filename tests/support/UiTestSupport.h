@@ -4,10 +4,21 @@
 #include "app/Gbk.h"
 
 #include <QFile>
+#include <QObject>
 #include <QString>
 #include <QTest>
 
-namespace kivola::testing {
+namespace kivola::test {
+
+// The child of parent (at any depth) of type T named name (UTF-8). A missing one ends the
+// test program at once with its name: every later check would fail on it anyway.
+template <typename T> T* Child(const QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QString::fromUtf8(name));
+    if (child == nullptr) {
+        qFatal("no control named %s", name);
+    }
+    return child;
+}
 
 // Writes USERdat.ini in directory as the program stores it: GBK bytes, CR LF lines.
 inline void WriteSettingsFile(const QString& directory, const QString& utf8Lines) {
@@ -30,4 +41,4 @@ inline void AddClosingKeyRows() {
     QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
 }
 
-} // namespace kivola::testing
+} // namespace kivola::test

@@ -1,13 +1,15 @@
-// Learning: the click on a character, the seven main buttons, help, the pinyin switch and
-// hiding the window in the tray.
+// MainWindow in learning: the seven main buttons, the click on a character, help, the pinyin
+// switch and hiding the window in the tray.
 #include "ui/main/MainWindow.h"
 
 #include "app/GbkQt.h"
-#include "app/Globals.h"
+#include "assets/Assets.h"
 #include "speech/SpeechEngine.h"
-#include "ui/main/Canvas.h"
+#include "ui/main/Blackboard.h"
 #include "ui/main/ClickLabel.h"
-#include "ui/main/Tags.h"
+#include "ui/main/PictureButton.h"
+#include "ui/main/Services.h"
+#include "ui/main/TestController.h"
 #include "ui/secondary/AboutWindow.h"
 #include "ui/secondary/ExitConfirmWindow.h"
 #include "ui/secondary/TrayIcon.h"
@@ -16,10 +18,6 @@
 #include <QLabel>
 
 namespace kivola {
-
-void MainWindow::OnMainButtonClicked() {
-    RunMainCommand(TagOf(sender()));
-}
 
 void MainWindow::RunMainCommand(int tag) {
     switch (tag) {
@@ -30,7 +28,7 @@ void MainWindow::RunMainCommand(int tag) {
         ShowAboutWindow();
         break;
     case 993:
-        StartTest();
+        m_test->StartTest();
         break;
     case 994:
         SwitchPinyin();
@@ -39,7 +37,7 @@ void MainWindow::RunMainCommand(int tag) {
         ReturnToLearning();
         break;
     case 996:
-        ConfirmExit();
+        ConfirmExit(m_services.endProcess);
         break;
     case 997:
         MinimiseToTray();
@@ -49,25 +47,12 @@ void MainWindow::RunMainCommand(int tag) {
     }
 }
 
-void MainWindow::OnCharacterClicked() {
-    auto* clicked = qobject_cast<ClickLabel*>(sender());
-    if (clicked == nullptr) {
-        return;
-    }
+void MainWindow::OnCharacterClicked(ClickLabel* cell) {
     // The red answer of the last won test goes back to the character colour.
-    const QColor characters = CharacterColour();
-    for (int i = 1; i <= 10; ++i) {
-        ClickLabel* cell = Cell(i);
-        if (cell != nullptr && cell->palette().color(QPalette::WindowText) != characters) {
-            QPalette palette = cell->palette();
-            palette.setColor(QPalette::WindowText, characters);
-            cell->setPalette(palette);
-            break;
-        }
-    }
-    if (TheSpeechEngine != nullptr) {
-        TheSpeechEngine->Stop();
-        TheSpeechEngine->Speak(FromQ(clicked->text()));
+    m_board->ClearAnswerMark();
+    if (m_services.speech != nullptr) {
+        m_services.speech->Stop();
+        m_services.speech->Speak(FromQ(cell->text()));
     }
 }
 
@@ -76,20 +61,23 @@ void MainWindow::OpenHelp() {
     if (!QFileInfo(path).isFile()) {
         return;
     }
-    const Hooks& hooks = StartupHooks();
-    if (hooks.openUrl) {
-        hooks.openUrl(QUrl::fromLocalFile(path));
-    }
+    m_services.OpenUrl(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::SetPinyinShown(bool shown) {
+    m_pinyinShown = shown;
+    按钮显隐拼音->SetHoverPicture(AssetPixmap(shown ? QStringLiteral("pinyin_hover_shown")
+                                                    : QStringLiteral("pinyin_hover_hidden")));
 }
 
 void MainWindow::SwitchPinyin() {
     SetPinyinShown(!PinyinShown());
-    SetCellGroup(1000, PinyinColour(), BlackboardColour(), PinyinShown());
+    m_board->SetCellGroup(1000, m_board->PinyinColour(), m_board->BlackboardColour(),
+                          PinyinShown());
 }
 
 void MainWindow::MinimiseToTray() {
-    const Hooks& hooks = StartupHooks();
-    const bool trayAvailable = hooks.trayAvailable && hooks.trayAvailable();
+    const bool trayAvailable = m_services.trayAvailable && m_services.trayAvailable();
     if (!trayAvailable) {
         // With nowhere to show the icon, a hidden window could never come back: stay in the
         // task bar, from where restoring runs PlaceWindows through the state change.

@@ -3,162 +3,38 @@
 #include "app/Gbk.h"
 #include "app/GbkQt.h"
 #include "app/Globals.h"
+#include "app/Preferences.h"
 #include "app/Settings.h"
 #include "assets/Assets.h"
 #include "lessons/LessonText.h"
-#include "speech/SoundPlayer.h"
-#include "speech/SpeechEngine.h"
+#include "speech/StandardVoice.h"
+#include "ui/main/Blackboard.h"
 #include "ui/main/Canvas.h"
 #include "ui/main/ClickLabel.h"
 #include "ui/main/KeyFilter.h"
+#include "ui/main/LabelStyle.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/Services.h"
 #include "ui/main/SplashWindow.h"
 #include "ui/main/Tags.h"
-#include "ui/main/TestRules.h"
-#include "ui/main/TimeBar.h"
+#include "ui/main/TestController.h"
 #include "ui/main/Timers.h"
+#include "ui/main/VoiceSettings.h"
 #include "ui/panels/FunctionPanel.h"
 #include "ui/panels/LessonPanel.h"
 #include "ui/secondary/TrayIcon.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace kivola {
-namespace {
 
-const QString kKaiFace = QStringLiteral("楷体_GB2312");
-const QString kSongFace = QStringLiteral("宋体");
-
-QFont PixelFont(const QString& face, int pixels) {
-    QFont font(face);
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-// Text and background colours of a label; the background is painted only where asked.
-void SetLabelColours(QLabel* label, const QColor& text, const QColor* background) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    if (background != nullptr) {
-        palette.setColor(QPalette::Window, *background);
-        label->setAutoFillBackground(true);
-    }
-    label->setPalette(palette);
-}
-
-QColor ColourFromNumber(int number) {
-    return QColor(ColourRed(number), ColourGreen(number), ColourBlue(number));
-}
-
-bool AskInstallVoiceBox() {
-    const QString text = QStringLiteral("您的系统中没有安装中文语音库，您将无法使用　　\r\n"
-                                        "部分功能。现在将安装中文语音库，您也可以手\r\n"
-                                        "动安装。\r\n"
-                                        "\r\n"
-                                        "自动安装请按“是”，否则请按“否”");
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("系统提示"), text,
-                    QMessageBox::Yes | QMessageBox::No);
-    // The text asks for "是" or "否": the buttons say so, whatever the desktop's language.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
-    return box.exec() == QMessageBox::Yes;
-}
-
-void ShowLossMessageBox() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("努力！别灰心。"),
-                    QStringLiteral("对不起，你输了。下次再努力吧！"), QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
-}
-
-} // namespace
-
-bool HasVoice(const std::string& name) {
-    if (TheSpeechEngine == nullptr) {
-        return false;
-    }
-    for (const std::string& voice : TheSpeechEngine->ListVoices()) {
-        if (voice == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ApplySpeechSettings() {
-    if (TheSpeechEngine == nullptr) {
-        return;
-    }
-    const std::string section = G("语音设置");
-    TheSpeechEngine->SetVolume(SettingToNumber(ReadSetting(section, G("朗读音量"), "100")));
-    TheSpeechEngine->SetRate(SettingToNumber(ReadSetting(section, G("朗读语速"), "-2")));
-    TheSpeechEngine->SelectVoice(
-        ReadSetting(section, G("现行语音库"), "Microsoft Simplified Chinese"));
-}
-
-void InstallFontSubstitutes() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    QFont::insertSubstitutions(
-        kKaiFace, {QStringLiteral("AR PL UKai CN"), QStringLiteral("WenQuanYi Zen Hei")});
-    QFont::insertSubstitutions(
-        kSongFace, {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")});
-}
-
-MainWindow::Hooks& MainWindow::StartupHooks() {
-    static Hooks hooks;
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        ResetStartupHooks();
-    }
-    return hooks;
-}
-
-void MainWindow::ResetStartupHooks() {
-    Hooks& hooks = StartupHooks();
-    hooks.askInstallVoice = AskInstallVoiceBox;
-    hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    hooks.clockTime = [] { return QTime::currentTime(); };
-    hooks.programDirectory.clear();
-    hooks.playSound = [](const QString& path) { PlaySound(path); };
-    hooks.stopSound = [] { StopSound(); };
-    hooks.showLossMessage = ShowLossMessageBox;
-    hooks.trayAvailable = [] { return TrayIcon::Available(); };
-}
-
-std::string MainWindow::ProgramFolder() {
-    const std::string& dir = StartupHooks().programDirectory;
-    return dir.empty() ? ProgramDirectory() : dir;
-}
-
-void PlayProgramSound(const QString& resourcePath) {
-    const MainWindow::Hooks& hooks = MainWindow::StartupHooks();
-    if (hooks.playSound) {
-        hooks.playSound(resourcePath);
-    }
-}
-
-void StopProgramSound() {
-    const MainWindow::Hooks& hooks = MainWindow::StartupHooks();
-    if (hooks.stopSound) {
-        hooks.stopSound();
-    }
-}
-
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+MainWindow::MainWindow(Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_services(services) {
     InstallFontSubstitutes();
     CreateControls();
     m_tray = new TrayIcon(this);
@@ -194,15 +70,16 @@ void MainWindow::CreateControls() {
     标题标签->setGeometry(136, 25, 528, 48);
     标题标签->setFont(PixelFont(kKaiFace, 29));
     标题标签->setAlignment(Qt::AlignCenter);
-    SetLabelColours(标题标签, QColor(192, 96, 0), nullptr);
+    SetLabelColours(标题标签, QColor(192, 96, 0));
 
     透明标签_通知 = new ClickLabel(主窗口底板);
     透明标签_通知->setObjectName(QStringLiteral("透明标签_通知"));
     透明标签_通知->setText(QStringLiteral("kivola.example"));
     透明标签_通知->setGeometry(128, 16, 448, 16);
     透明标签_通知->setAlignment(Qt::AlignCenter);
-    SetLabelColours(透明标签_通知, QColor(255, 0, 0), nullptr);
-    connect(透明标签_通知, &ClickLabel::clicked, this, &MainWindow::OnNoticeLineClicked);
+    SetLabelColours(透明标签_通知, QColor(255, 0, 0));
+    connect(透明标签_通知, &ClickLabel::clicked, this,
+            [this] { m_services.OpenUrl(QUrl(QString::fromLatin1(kHomePage))); });
 
     画板背景 = new Canvas(主窗口底板);
     画板背景->setObjectName(QStringLiteral("画板背景"));
@@ -225,135 +102,73 @@ void MainWindow::CreateControls() {
     connect(时钟时间, &QTimer::timeout, this, &MainWindow::OnClockTick);
     SetTimerPeriod(时钟时间, 1000);
 
-    黑板 = new Canvas(主窗口底板);
-    黑板->setObjectName(QStringLiteral("黑板"));
-    黑板->setGeometry(30, 122, 740, 350);
-    黑板->setFocusPolicy(Qt::ClickFocus);
-    // While a panel is out the blackboard is disabled and passes the pointer's movements on
-    // to the base canvas; that needs them delivered to it and to its cells.
-    黑板->setMouseTracking(true);
-    DiscardKeys(黑板);
+    m_board = new Blackboard(主窗口底板);
+    connect(m_board, &Blackboard::CharacterClicked, this, &MainWindow::OnCharacterClicked);
 
-    学习文字 = new ClickLabel(黑板);
-    学习文字->setObjectName(QStringLiteral("学习文字"));
-    学习文字->setGeometry(25, 45, 120, 120);
-    学习文字->setFont(PixelFont(kKaiFace, 96));
-    学习文字->setAlignment(Qt::AlignCenter);
-    学习文字->setAutoFillBackground(true);
-    学习文字->setMouseTracking(true);
-    SetTag(学习文字, 1);
-    connect(学习文字, &ClickLabel::clicked, this, &MainWindow::OnCharacterClicked);
+    CreateMainButtons();
+    // The minimise symbol lies on the about button's picture.
+    按钮最小化->raise();
+    // The board's frame lies over the lower edge of the help and about pictures, so the
+    // greeting and the clock are never cut.
+    画板背景->raise();
+    m_board->raise();
 
-    学习拼音 = new ClickLabel(黑板);
-    学习拼音->setObjectName(QStringLiteral("学习拼音"));
-    学习拼音->setGeometry(25, 15, 120, 30);
-    学习拼音->setFont(PixelFont(kSongFace, 29));
-    学习拼音->setAlignment(Qt::AlignCenter);
-    学习拼音->setAutoFillBackground(true);
-    学习拼音->setMouseTracking(true);
-    SetTag(学习拼音, 1001);
+    m_test = new TestController(主窗口底板, m_board, m_services);
+    connect(m_test, &TestController::TestStarted, this, [this] {
+        SetPinyinShown(false);
+        SetTestButtonsEnabled(false);
+        SetSettingsButtonsDisabled(true);
+    });
+    connect(m_test, &TestController::TestWon, this, [this] {
+        SetTestButtonsEnabled(true);
+        SetSettingsButtonsDisabled(false);
+    });
+    connect(m_test, &TestController::TimeRanOut, this, &MainWindow::ReturnToLearning);
+}
 
-    学习测试 = new ClickLabel(黑板);
-    学习测试->setObjectName(QStringLiteral("学习测试"));
-    学习测试->setGeometry(25, 45, 120, 120);
-    学习测试->setAutoFillBackground(true);
-    学习测试->setMouseTracking(true);
-    学习测试->hide();
-    SetTag(学习测试, 2001);
-    connect(学习测试, &ClickLabel::clicked, this, &MainWindow::OnCardClicked);
-
+void MainWindow::CreateMainButtons() {
     struct ButtonDesign {
         PictureButton** member;
         const char* name;
         const char* picture;
         QRect place;
         int tag;
-        bool hasDisabled;
+        PictureStates states;
     };
+    const PictureStates all = PictureStates::All;
     const ButtonDesign buttons[] = {
-        {&按钮帮助, "按钮帮助", "help", QRect(0, 0, 136, 96), 991, true},
-        {&按钮关于, "按钮关于", "about", QRect(664, 0, 136, 96), 992, true},
-        {&按钮测试, "按钮测试", "test", QRect(720, 488, 80, 112), 993, true},
-        {&按钮显隐拼音, "按钮显隐拼音", "pinyin", QRect(446, 536, 128, 56), 994, true},
-        {&按钮复位, "按钮复位", "relearn", QRect(200, 496, 136, 104), 995, true},
-        {&按钮退出, "按钮退出", "leave", QRect(0, 488, 96, 112), 996, true},
-        {&按钮最小化, "按钮最小化", "minimise", QRect(664, 2, 16, 16), 997, false},
+        {&按钮帮助, "按钮帮助", "help_", QRect(0, 0, 136, 96), 991, all},
+        {&按钮关于, "按钮关于", "about_", QRect(664, 0, 136, 96), 992, all},
+        {&按钮测试, "按钮测试", "test_", QRect(720, 488, 80, 112), 993, all},
+        {&按钮显隐拼音, "按钮显隐拼音", "pinyin_", QRect(446, 536, 128, 56), 994, all},
+        {&按钮复位, "按钮复位", "relearn_", QRect(200, 496, 136, 104), 995, all},
+        {&按钮退出, "按钮退出", "leave_", QRect(0, 488, 96, 112), 996, all},
+        {&按钮最小化, "按钮最小化", "minimise_", QRect(664, 2, 16, 16), 997,
+         PictureStates::NormalHoverPressed},
     };
     for (const ButtonDesign& design : buttons) {
-        auto* button = new PictureButton(主窗口底板);
-        const QString base = QString::fromLatin1(design.picture);
-        button->setObjectName(QString::fromUtf8(design.name));
-        button->setGeometry(design.place);
-        button->SetPictures(AssetPixmap(base + QStringLiteral("_normal")),
-                            AssetPixmap(base + QStringLiteral("_hover")),
-                            AssetPixmap(base + QStringLiteral("_pressed")),
-                            design.hasDisabled ? AssetPixmap(base + QStringLiteral("_disabled"))
-                                               : QPixmap());
+        PictureButton* button =
+            MakePictureButton(主窗口底板, QString::fromUtf8(design.name), design.place,
+                              QString::fromLatin1(design.picture), design.states);
         SetTag(button, design.tag);
         DiscardKeys(button);
         *design.member = button;
     }
-    // The minimise symbol lies on the about button's picture.
-    按钮最小化->raise();
-    // The board's frame lies over the lower edge of the help and about pictures, so the
-    // greeting and the clock are never cut.
-    画板背景->raise();
-    黑板->raise();
+}
 
-    测试计时进度 = new TimeBar(主窗口底板);
-    测试计时进度->setObjectName(QStringLiteral("测试计时进度"));
-    测试计时进度->setGeometry(0, 473, 800, 10);
-
-    测试计时组合框 = new QComboBox(主窗口底板);
-    测试计时组合框->setObjectName(QStringLiteral("测试计时组合框"));
-    测试计时组合框->setGeometry(625, 490, 90, 20);
-    测试计时组合框->setEditable(false);
-    for (const TimeLimit& limit : kTimeLimits) {
-        测试计时组合框->addItem(QString::fromUtf8(limit.text), limit.seconds);
-    }
-    测试计时组合框->setCurrentIndex(0);
-    {
-        QPalette palette = 测试计时组合框->palette();
-        const QColor brown(172, 119, 52);
-        const QColor light(236, 236, 236);
-        palette.setColor(QPalette::Text, brown);
-        palette.setColor(QPalette::ButtonText, brown);
-        palette.setColor(QPalette::WindowText, brown);
-        palette.setColor(QPalette::Base, light);
-        palette.setColor(QPalette::Button, light);
-        测试计时组合框->setPalette(palette);
-    }
-    connect(测试计时组合框, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int) { ResetTestTimer(); });
-
-    找字目标 = new QLabel(主窗口底板);
-    找字目标->setObjectName(QStringLiteral("找字目标"));
-    找字目标->setGeometry(625, 510, 90, 90);
-    找字目标->setFont(PixelFont(kKaiFace, 64));
-    找字目标->setAlignment(Qt::AlignCenter);
-    找字目标->setStyleSheet(QStringLiteral(
-        "QLabel#找字目标 { color: rgb(236,236,236); background-color: black;"
-        " border-style: solid; border-width: 3px;"
-        " border-top-color: rgb(223,196,160); border-left-color: rgb(223,196,160);"
-        " border-right-color: rgb(172,119,52); border-bottom-color: rgb(172,119,52); }"));
-
-    测试计时时钟 = new QTimer(主窗口底板);
-    测试计时时钟->setObjectName(QStringLiteral("测试计时时钟"));
-    connect(测试计时时钟, &QTimer::timeout, this, &MainWindow::OnTestTimerTick);
+std::string MainWindow::ProgramFolder() const {
+    return m_services.programDirectory.empty() ? ProgramDirectory() : m_services.programDirectory;
 }
 
 void MainWindow::RunCreationSequence() {
-    Hooks& hooks = StartupHooks();
     const std::string directory = ProgramFolder();
 
     // 1. The voice check.
-    if (!HasVoice("Microsoft Simplified Chinese")) {
-        if (hooks.askInstallVoice && hooks.askInstallVoice()) {
+    if (!HasVoice(m_services.speech, G(kStandardChineseVoice))) {
+        if (m_services.askInstallVoice && m_services.askInstallVoice()) {
             const QString installer = QString::fromStdString(directory) +
                                       QStringLiteral("/SimpChinese Speech Package.msi");
-            if (hooks.openUrl) {
-                hooks.openUrl(QUrl::fromLocalFile(installer));
-            }
+            m_services.OpenUrl(QUrl::fromLocalFile(installer));
         }
     }
     // 2. The splash window; the windows are laid out while it is up.
@@ -364,33 +179,33 @@ void MainWindow::RunCreationSequence() {
     // 5.
     SettingsPath = MakeSettingsPath(directory);
     // 6.
-    ApplySpeechSettings();
+    ApplySpeechSettings(m_services.speech);
     // 7. One handler for the seven main buttons.
     for (PictureButton* button :
          {按钮帮助, 按钮关于, 按钮测试, 按钮显隐拼音, 按钮复位, 按钮退出, 按钮最小化}) {
-        connect(button, &PictureButton::clicked, this, &MainWindow::OnMainButtonClicked);
+        connect(button, &PictureButton::clicked, this,
+                [this, button] { RunMainCommand(TagOf(button)); });
     }
     // 8.
     SetCursors();
     // 9.
-    BuildCells();
+    m_board->BuildCells();
     // 10.
     ApplyDisplayFont();
     // 11.
-    ApplyColours(ReadSetting(G("自定义颜色"), G("使用系统色"), "YES") != "NO");
+    ApplyColours(UsesSystemColours());
     // 12.
     ApplyChildName();
     // 13.
-    SeedTestRandom(ClockSeed());
+    m_services.targetDraw.Seed(ClockSeed());
     // 14.
-    ClearTarget();
+    m_test->ClearTarget();
     // 15.
     CurrentLesson = GreetingLesson();
     // 16.
-    const std::string name = ReadSetting(G("用户信息"), G("用户姓名"), G("宝宝"));
-    课程标签->setText(ToQ(G("亲爱的") + name + G("，我们来学习啦！")));
+    课程标签->setText(ToQ(G("亲爱的") + ChildName() + G("，我们来学习啦！")));
     // 17.
-    ShowLesson();
+    m_board->ShowLesson();
     // 18.
     UpdateClock(QStringLiteral(" "));
     SetTimerPeriod(时钟时间, 500);
@@ -400,9 +215,7 @@ void MainWindow::SetCursors() {
     const QCursor arrow = AppCursor(CursorId::Arrow);
     setCursor(arrow);
     主窗口底板->setCursor(arrow);
-    黑板->setCursor(arrow);
-    学习文字->setCursor(AppCursor(CursorId::Character));
-    学习测试->setCursor(AppCursor(CursorId::Card));
+    m_board->SetCursors();
     按钮帮助->setCursor(AppCursor(CursorId::Help));
     按钮退出->setCursor(AppCursor(CursorId::Leave));
     按钮关于->setCursor(AppCursor(CursorId::About));
@@ -410,202 +223,63 @@ void MainWindow::SetCursors() {
     for (PictureButton* b : {按钮最小化, 按钮测试, 按钮复位, 按钮显隐拼音}) {
         b->setCursor(button);
     }
-    测试计时组合框->setCursor(AppCursor(CursorId::Hand));
-}
-
-void MainWindow::BuildCells() {
-    学习文字->clear();
-    学习拼音->clear();
-    学习测试->clear();
-    auto copyOf = [this](ClickLabel* model) {
-        auto* copy = new ClickLabel(黑板);
-        copy->setObjectName(model->objectName());
-        copy->resize(model->size());
-        copy->setFont(model->font());
-        copy->setPalette(model->palette());
-        copy->setAutoFillBackground(model->autoFillBackground());
-        copy->setAlignment(model->alignment());
-        copy->setCursor(model->cursor());
-        copy->setMouseTracking(model->hasMouseTracking());
-        return copy;
-    };
-    for (int i = 2; i <= 10; ++i) {
-        const int column = (i - 1) % 5;
-        const int row = (i - 1) / 5;
-        ClickLabel* character = copyOf(学习文字);
-        character->move(学习文字->x() + 140 * column, 学习文字->y() + 170 * row);
-        SetTag(character, i);
-        connect(character, &ClickLabel::clicked, this, &MainWindow::OnCharacterClicked);
-
-        ClickLabel* pinyin = copyOf(学习拼音);
-        pinyin->move(character->x(), character->y() - pinyin->height());
-        SetTag(pinyin, 1000 + i);
-
-        ClickLabel* card = copyOf(学习测试);
-        card->move(character->pos());
-        SetTag(card, 2000 + i);
-        connect(card, &ClickLabel::clicked, this, &MainWindow::OnCardClicked);
-
-        character->setCursor(AppCursor(CursorId::Character));
-        card->setCursor(AppCursor(CursorId::Card));
-        character->clear();
-        pinyin->clear();
-        card->clear();
-        character->show();
-        pinyin->show();
-        card->hide();
-    }
-    // Each card lies above its character.
-    for (int i = 1; i <= 10; ++i) {
-        if (ClickLabel* card = Cell(2000 + i)) {
-            card->raise();
-        }
-    }
-}
-
-ClickLabel* MainWindow::Cell(int tag) const {
-    return FindByTag<ClickLabel>(黑板, tag);
-}
-
-void MainWindow::ShowLesson() {
-    QCoreApplication::processEvents();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::string> pinyin = LessonPinyinList(CurrentLesson);
-    const QColor characterColour = CharacterColour();
-    const QColor blackboard = BlackboardColour();
-    for (int i = 1; i <= 10; ++i) {
-        ClickLabel* character = Cell(i);
-        ClickLabel* syllable = Cell(1000 + i);
-        if (character != nullptr) {
-            SetLabelColours(character, characterColour, &blackboard);
-            character->setText(ToQ(LessonCharacter(CurrentLesson, i)));
-        }
-        if (syllable != nullptr) {
-            QPalette palette = syllable->palette();
-            palette.setColor(QPalette::Window, blackboard);
-            syllable->setPalette(palette);
-            const std::size_t index = static_cast<std::size_t>(i - 1);
-            syllable->setText(index < pinyin.size() ? ToQ(pinyin[index]) : QString());
-        }
-    }
-    QApplication::restoreOverrideCursor();
-}
-
-void MainWindow::SetCellGroup(int tagOffset, const QColor& text, const QColor& background,
-                              bool visible) {
-    for (int i = 1; i <= 10; ++i) {
-        ClickLabel* cell = Cell(tagOffset + i);
-        if (cell == nullptr) {
-            continue;
-        }
-        SetLabelColours(cell, text, &background);
-        cell->setVisible(visible);
-    }
 }
 
 void MainWindow::SetSettingsButtonsDisabled(bool disabled) {
-    if (m_functionPanel == nullptr) {
-        return;
-    }
-    for (int tag = 1; tag <= 5; ++tag) {
-        if (PictureButton* button = m_functionPanel->Button(tag)) {
-            button->setEnabled(!disabled);
-        }
+    if (m_functionPanel != nullptr) {
+        m_functionPanel->SetSettingsButtonsDisabled(disabled);
     }
 }
 
-void MainWindow::ClearTarget() {
-    找字目标->clear();
+void MainWindow::SetTestButtonsEnabled(bool enabled) {
+    按钮测试->setEnabled(enabled);
+    按钮显隐拼音->setEnabled(enabled);
 }
 
 void MainWindow::ReturnToLearning() {
-    ShowLesson();
-    ClearTarget();
-    ResetTestTimer();
-    测试计时组合框->setEnabled(true);
-    按钮测试->setEnabled(true);
-    按钮显隐拼音->setEnabled(true);
-    const QColor blackboard = BlackboardColour();
-    const QColor characters = CharacterColour();
-    SetCellGroup(0, characters, blackboard, true);
-    SetCellGroup(1000, PinyinColour(), blackboard, true);
-    SetCellGroup(2000, characters, characters, false);
+    m_board->ShowLesson();
+    m_test->EndTest();
+    SetTestButtonsEnabled(true);
+    m_board->SetLook(false);
     SetPinyinShown(true);
     SetSettingsButtonsDisabled(false);
 }
 
-void MainWindow::ResetTestTimer() {
-    黑板->setFocus();
-    测试计时时钟->stop();
-    const int limit = 测试计时组合框->currentData().toInt();
-    测试计时进度->setMaximum(limit);
-    测试计时进度->setValue(limit);
-}
-
-QColor MainWindow::BlackboardColour() const {
-    return 黑板->BackgroundColour();
-}
-
-QColor MainWindow::CharacterColour() const {
-    return 标签时间->palette().color(QPalette::WindowText);
-}
-
-QColor MainWindow::PinyinColour() const {
-    return 课程标签->palette().color(QPalette::WindowText);
-}
-
 void MainWindow::ApplyDisplayFont() {
-    const std::string face = ReadSetting(G("系统字体"), G("显示字体"), G("楷体_GB2312"));
+    const std::string face = DisplayFont();
     const Qt::Alignment vertical = face == G("文鼎习字体") ? Qt::AlignBottom : Qt::AlignVCenter;
     const QString family = ToQ(face);
-    auto apply = [&](QLabel* label) {
-        QFont font = label->font();
-        font.setFamily(family);
-        label->setFont(font);
-        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | vertical);
-    };
-    apply(找字目标);
-    for (int i = 1; i <= 10; ++i) {
-        if (ClickLabel* cell = Cell(i)) {
-            apply(cell);
-        }
-    }
+    m_test->SetTargetFace(family, vertical);
+    m_board->SetCharacterFace(family, vertical);
 }
 
 void MainWindow::ApplyColours(bool useSystemColours) {
-    const std::string section = G("自定义颜色");
-    std::string board;
-    std::string characters;
-    std::string pinyin;
+    int board = kSystemBlackboardColour;
+    int characters = kSystemCharacterColour;
+    int pinyin = kSystemPinyinColour;
     if (!useSystemColours) {
-        board = ReadSetting(section, G("黑板颜色"));
-        characters = ReadSetting(section, G("文字颜色"));
-        pinyin = ReadSetting(section, G("拼音颜色"));
-        if (board.empty() || characters.empty() || pinyin.empty()) {
-            useSystemColours = true;
+        const std::optional<int> storedBoard = StoredBlackboardColour();
+        const std::optional<int> storedCharacters = StoredCharacterColour();
+        const std::optional<int> storedPinyin = StoredPinyinColour();
+        // A missing one, and the three go back to the system colours.
+        if (storedBoard && storedCharacters && storedPinyin) {
+            board = *storedBoard;
+            characters = *storedCharacters;
+            pinyin = *storedPinyin;
         }
     }
-    if (useSystemColours) {
-        board = "0";
-        characters = "12632256";
-        pinyin = "32896";
-    }
-    const QColor b = ColourFromNumber(SettingToNumber(board));
-    const QColor c = ColourFromNumber(SettingToNumber(characters));
-    const QColor p = ColourFromNumber(SettingToNumber(pinyin));
-    黑板->SetBackgroundColour(b);
+    const QColor b = ColourFromNumber(board);
+    const QColor c = ColourFromNumber(characters);
+    const QColor p = ColourFromNumber(pinyin);
     画板背景->SetBackgroundColour(b);
     SetLabelColours(课程标签, p, &b);
     SetLabelColours(标签时间, c, &b);
-    SetCellGroup(0, c, b, true);
-    SetCellGroup(1000, p, b, true);
-    SetCellGroup(2000, c, c, false);
+    m_board->SetColours(b, c, p);
 }
 
 void MainWindow::ApplyChildName() {
     标题标签->hide();
-    const std::string name = ReadSetting(G("用户信息"), G("用户姓名"), G("宝宝"));
-    标题标签->setText(ToQ(name + G("快乐识字")));
+    标题标签->setText(ToQ(ChildName() + G("快乐识字")));
     标题标签->show();
 }
 
@@ -617,15 +291,64 @@ void MainWindow::LoadLesson(int n) {
     课程标签->setText(ToQ(title));
 }
 
-void MainWindow::SetPinyinShown(bool shown) {
-    m_pinyinShown = shown;
-    按钮显隐拼音->SetHoverPicture(AssetPixmap(shown ? QStringLiteral("pinyin_hover_shown")
-                                                    : QStringLiteral("pinyin_hover_hidden")));
+void MainWindow::RunFunction(int tag) {
+    // Each window, shown modal over the function panel, returns when it has closed; its apply
+    // routine then shows what it saved, or undoes what it only previewed.
+    switch (tag) {
+    case 1:
+        // UserNameWindow, then ApplyChildName.
+        break;
+    case 2:
+        // SpeechSettingsWindow, then ApplySpeechSettings(m_services.speech).
+        break;
+    case 3:
+        // FontWindow, then ApplyDisplayFont.
+        break;
+    case 4:
+        // ColourWindow previewing on this window as its ColourPreview, then
+        // ApplyColours(UsesSystemColours()).
+        break;
+    case 5:
+        // LessonEditorWindow, then LoadLesson(m_lessonPanel->FindChosenLesson()) when a
+        // lesson is chosen, and ReturnToLearning in any case.
+        break;
+    default:
+        break;
+    }
+}
+
+QColor MainWindow::BlackboardColour() const {
+    return m_board->BlackboardColour();
+}
+
+QColor MainWindow::CharacterColour() const {
+    return m_board->Cell(1)->palette().color(QPalette::WindowText);
+}
+
+QColor MainWindow::PinyinColour() const {
+    return m_board->Cell(1001)->palette().color(QPalette::WindowText);
+}
+
+void MainWindow::PreviewBlackboard(const QColor& colour) {
+    m_board->SetBackgroundColour(colour);
+    画板背景->SetBackgroundColour(colour);
+    for (QLabel* label : {标签时间, 课程标签}) {
+        SetLabelColours(label, label->palette().color(QPalette::WindowText), &colour);
+    }
+}
+
+void MainWindow::PreviewCharacters(const QColor& colour) {
+    SetLabelColours(标签时间, colour);
+    m_board->SetCharacterColour(colour);
+}
+
+void MainWindow::PreviewPinyin(const QColor& colour) {
+    SetLabelColours(课程标签, colour);
+    m_board->SetPinyinColour(colour);
 }
 
 void MainWindow::UpdateClock(const QString& separator) {
-    const Hooks& hooks = StartupHooks();
-    const QTime now = hooks.clockTime ? hooks.clockTime() : QTime::currentTime();
+    const QTime now = m_services.ClockTime();
     auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     标签时间->setText(two(now.hour()) + separator + two(now.minute()) + separator +
                       two(now.second()));
@@ -640,10 +363,79 @@ SplashWindow* MainWindow::Splash() const {
     return m_splash.data();
 }
 
-void MainWindow::OnNoticeLineClicked() {
-    const Hooks& hooks = StartupHooks();
-    if (hooks.openUrl) {
-        hooks.openUrl(QUrl(QString::fromLatin1(kHomePage)));
+bool MainWindow::PanelsExist() const {
+    return m_functionPanel != nullptr && m_lessonPanel != nullptr;
+}
+
+QRect MainWindow::ScreenRect() const {
+    if (const QScreen* current = screen()) {
+        return current->geometry();
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        return primary->geometry();
+    }
+    return QRect(0, 0, 800, 600);
+}
+
+QRect MainWindow::CanvasRect() const {
+    return 主窗口底板->geometry();
+}
+
+int MainWindow::HostWidth() const {
+    return ScreenRect().width();
+}
+
+void MainWindow::SetBlackboardEnabled(bool enabled) {
+    m_board->setEnabled(enabled);
+}
+
+void MainWindow::PlaceWindows() {
+    // Moving the window raises this event again.
+    if (m_placing) {
+        return;
+    }
+    if (windowState() & Qt::WindowMinimized) {
+        return;
+    }
+    m_placing = true;
+    const QRect area = ScreenRect();
+    setGeometry(area.x(), area.y(), area.width(), area.height());
+    主窗口底板->setGeometry((area.width() - 800) / 2, (area.height() - 600) / 2, 800, 600);
+    if (m_lessonPanel == nullptr) {
+        m_lessonPanel = new LessonPanel(this, *this, m_services);
+    }
+    m_lessonPanel->Dock();
+    if (m_functionPanel == nullptr) {
+        m_functionPanel = new FunctionPanel(this, *this, m_services);
+    }
+    m_functionPanel->Dock();
+    ShowAllWindows();
+    m_placing = false;
+}
+
+void MainWindow::ShowAllWindows() {
+    show();
+    if (m_functionPanel != nullptr) {
+        m_functionPanel->raise();
+        m_functionPanel->show();
+    }
+    if (m_lessonPanel != nullptr) {
+        m_lessonPanel->raise();
+        m_lessonPanel->show();
+    }
+}
+
+void MainWindow::MouseTrigger(int x) {
+    if (!PanelsExist()) {
+        return;
+    }
+    if (x <= 10) {
+        m_functionPanel->SlideOut();
+    } else if (x >= 790) {
+        m_lessonPanel->SlideOut();
+    } else {
+        m_functionPanel->SlideIn();
+        m_lessonPanel->SlideIn();
     }
 }
 

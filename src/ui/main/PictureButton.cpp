@@ -1,5 +1,7 @@
 #include "ui/main/PictureButton.h"
 
+#include "assets/Assets.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -10,8 +12,8 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
 }
 
-void PictureButton::SetPictures(const QPixmap& normal, const QPixmap& hover,
-                                const QPixmap& pressed, const QPixmap& disabled) {
+void PictureButton::SetPictures(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed,
+                                const QPixmap& disabled) {
     m_normal = normal;
     m_hover = hover;
     m_pressed = pressed;
@@ -19,23 +21,8 @@ void PictureButton::SetPictures(const QPixmap& normal, const QPixmap& hover,
     update();
 }
 
-void PictureButton::SetNormalPicture(const QPixmap& picture) {
-    m_normal = picture;
-    update();
-}
-
 void PictureButton::SetHoverPicture(const QPixmap& picture) {
     m_hover = picture;
-    update();
-}
-
-void PictureButton::SetPressedPicture(const QPixmap& picture) {
-    m_pressed = picture;
-    update();
-}
-
-void PictureButton::SetDisabledPicture(const QPixmap& picture) {
-    m_disabled = picture;
     update();
 }
 
@@ -76,8 +63,30 @@ void PictureButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
-void PictureButton::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
 
-void PictureButton::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void PictureButton::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+void SetPicturesFrom(PictureButton* button, const QString& base, PictureStates states) {
+    auto picture = [&base](const char* state) { return AssetPixmap(base + QLatin1String(state)); };
+    const bool pressed = states != PictureStates::NormalHover;
+    const bool disabled = states == PictureStates::All;
+    button->SetPictures(picture("normal"), picture("hover"),
+                        pressed ? picture("pressed") : QPixmap(),
+                        disabled ? picture("disabled") : QPixmap());
+}
+
+PictureButton* MakePictureButton(QWidget* parent, const QString& name, const QRect& place,
+                                 const QString& base, PictureStates states) {
+    auto* button = new PictureButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    SetPicturesFrom(button, base, states);
+    return button;
+}
 
 } // namespace kivola

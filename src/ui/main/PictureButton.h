@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
+#include <QRect>
+#include <QString>
 
 namespace kivola {
 
@@ -14,10 +16,8 @@ public:
 
     void SetPictures(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed,
                      const QPixmap& disabled = QPixmap());
-    void SetNormalPicture(const QPixmap& picture);
+    // The pinyin switch changes its hover picture with its state.
     void SetHoverPicture(const QPixmap& picture);
-    void SetPressedPicture(const QPixmap& picture);
-    void SetDisabledPicture(const QPixmap& picture);
     const QPixmap& HoverPicture() const { return m_hover; }
 
     // The picture drawn now, by state.
@@ -39,5 +39,18 @@ private:
     QPixmap m_disabled;
     bool m_under = false;
 };
+
+// The states a button's art has pictures for, named "<base>normal", "<base>hover",
+// "<base>pressed" and "<base>disabled"; a state left out draws the normal picture.
+enum class PictureStates { NormalHover, NormalHoverPressed, All };
+
+// Gives button the pictures of the program's art named base + state, for the states given.
+void SetPicturesFrom(PictureButton* button, const QString& base,
+                     PictureStates states = PictureStates::All);
+
+// A picture button on parent named name (its objectName) at place, with the pictures named
+// base + state for the states given.
+PictureButton* MakePictureButton(QWidget* parent, const QString& name, const QRect& place,
+                                 const QString& base, PictureStates states = PictureStates::All);
 
 } // namespace kivola

@@ -2,6 +2,8 @@
 // The services the windows use, made by program entry and handed to the windows that need
 // them; tests build their own. Nothing here is looked up from a global.
 
+#include "ui/main/TestRules.h"
+
 #include <QString>
 #include <QTime>
 #include <QUrl>
@@ -26,6 +28,17 @@ struct Services {
     std::function<void(const QUrl&)> openUrl;
     // The program's directory, where USERdat.ini, Help.chm and the voice installer lie.
     std::string programDirectory;
+    // Asks whether to install the Chinese voice; true for Yes. Empty: the answer is No.
+    std::function<bool()> askInstallVoice;
+    // Tells the child that the time ran out; returns when the message is closed.
+    std::function<void()> showLossMessage;
+    // Whether the desktop shows a notification area for the tray icon. Empty: none.
+    std::function<bool()> trayAvailable;
+    // The last step of the exit confirmation's yes: ends the process with a code. Empty
+    // means EndProcessNow; a replacement that returns lets the confirmation close.
+    std::function<void(int code)> endProcess;
+    // The find-the-character test's draw of the target.
+    TargetDraw targetDraw;
 
     // Calls that tolerate an empty member.
     void PlaySound(const QString& resourcePath) const {
@@ -38,10 +51,17 @@ struct Services {
             stopSound();
         }
     }
+    void OpenUrl(const QUrl& url) const {
+        if (openUrl) {
+            openUrl(url);
+        }
+    }
+    QTime ClockTime() const { return clockTime ? clockTime() : QTime::currentTime(); }
 };
 
 // The real services: the sound playback, the clock, the desktop's opener, the program's own
-// directory, and engine (may be null).
+// directory, the real question and message boxes, the tray's presence, the immediate
+// process end, a draw seeded from the clock, and engine (may be null).
 Services MakeProgramServices(SpeechEngine* engine);
 
 } // namespace kivola

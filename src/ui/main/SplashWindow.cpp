@@ -58,8 +58,7 @@ void SplashWindow::SetMainWindow(MainWindow* mainWindow) {
 }
 
 bool SplashWindow::WindowsExist() const {
-    return m_mainWindow != nullptr && m_mainWindow->FunctionPanelWindow() != nullptr &&
-           m_mainWindow->LessonPanelWindow() != nullptr;
+    return m_mainWindow != nullptr && m_mainWindow->PanelsExist();
 }
 
 void SplashWindow::OnTick() {

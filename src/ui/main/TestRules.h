@@ -3,6 +3,7 @@
 // can choose, the draw of the target and the check of a turned card.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -22,15 +23,23 @@ inline constexpr TimeLimit kTimeLimits[kTimeLimitCount] = {
     {"1分钟", 60},     {"1分30秒", 90}, {"2分钟", 120}, {"3分钟", 180}, {"5分钟", 300},
 };
 
-// Seeds the test's random numbers; start-up seeds them from the clock, tests with a number of
-// their own to make the draw repeatable.
-void SeedTestRandom(std::uint32_t seed);
-
 // A seed taken from the clock.
 std::uint32_t ClockSeed();
 
-// The next target number, 1..10, both included.
-int DrawTargetNumber();
+// The test's random numbers: target numbers 1..10 from a generator of its own. Start-up seeds
+// it from the clock; tests seed it with a number of their own to make the draw repeatable.
+class TargetDraw {
+public:
+    TargetDraw() : m_generator(ClockSeed()) {}
+    explicit TargetDraw(std::uint32_t seed) : m_generator(seed) {}
+
+    void Seed(std::uint32_t seed) { m_generator.seed(seed); }
+    // The next target number, 1..10, both included.
+    int Next();
+
+private:
+    std::mt19937 m_generator;
+};
 
 // The target of a test on lesson: its character number r (the bytes at 2r-1 and 2r).
 std::string TargetCharacter(std::string_view lesson, int r);

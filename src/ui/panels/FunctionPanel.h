@@ -1,43 +1,32 @@
 #pragma once
 // The function panel on the left of the board: six ball buttons with their captions (the
 // child's name, speech, font, colours, lessons, leave), sliding out at the board's left edge.
+// Buttons 1..5 ask the host to run their function; button 6 is the way out.
 
-#include "ui/main/Canvas.h"
+#include "ui/panels/SlidingPanel.h"
 
 class QLabel;
-class QTimer;
 
 namespace kivola {
 
-class MainWindow;
-class PictureButton;
-
-class FunctionPanel : public Canvas {
+class FunctionPanel final : public SlidingPanel {
     Q_OBJECT
 public:
-    // Made by PlaceWindows as a hidden child of mainWindow; builds its six buttons.
-    explicit FunctionPanel(MainWindow* mainWindow);
+    // Made by the host's placement as a hidden child of parent; builds its six buttons.
+    FunctionPanel(QWidget* parent, PanelHost& host, const Services& services);
 
-    // The function button with this tag (1..6), or null.
-    PictureButton* Button(int tag) const;
     // The caption label under the button with this tag (1..6), or null.
     QLabel* Caption(int tag) const;
+    // Disables or enables function buttons 1..5 (never the exit button 6).
+    void SetSettingsButtonsDisabled(bool disabled);
 
-    // Ticks of the show and hide timers.
-    void OnShowTick();
-    void OnHideTick();
-
-    PictureButton* 功能按钮 = nullptr;
-    QLabel* 功能标题标签 = nullptr;
-    QTimer* 时钟显示功能面板 = nullptr;
-    QTimer* 时钟隐藏功能面板 = nullptr;
-
-public slots:
-    // A click on any function button; its tag says which.
-    void OnFunctionButtonClicked();
+    void Dock() override;
+    void OnShowTick() override;
+    void OnHideTick() override;
 
 private:
-    MainWindow* m_mainWindow;
+    // A click on any function button; its tag says which.
+    void OnFunctionButtonClicked();
 };
 
 } // namespace kivola

@@ -2,37 +2,26 @@
 // The lesson panel on the right of the board: ten plaques "第一课" to "第十课", sliding out at
 // the board's right edge. The lesson last chosen shows its button disabled.
 
-#include "ui/main/Canvas.h"
-
-class QTimer;
+#include "ui/panels/SlidingPanel.h"
 
 namespace kivola {
 
-class MainWindow;
-class PictureButton;
-
-class LessonPanel : public Canvas {
+class LessonPanel final : public SlidingPanel {
     Q_OBJECT
 public:
-    // Made by PlaceWindows as a hidden child of mainWindow; builds its ten buttons.
-    explicit LessonPanel(MainWindow* mainWindow);
+    // Made by the host's placement as a hidden child of parent; builds its ten buttons.
+    LessonPanel(QWidget* parent, PanelHost& host, const Services& services);
 
-    // The lesson button with this tag (1..10), or null.
-    PictureButton* Button(int tag) const;
+    // The tag of the lesson button marked as chosen (disabled), or 0.
+    int FindChosenLesson() const;
 
-    void OnShowTick();
-    void OnHideTick();
-
-    PictureButton* 按钮课程 = nullptr;
-    QTimer* 时钟显示课程面板 = nullptr;
-    QTimer* 时钟隐藏课程面板 = nullptr;
-
-public slots:
-    // A click on any lesson button: loads that lesson onto the blackboard.
-    void OnLessonButtonClicked();
+    void Dock() override;
+    void OnShowTick() override;
+    void OnHideTick() override;
 
 private:
-    MainWindow* m_mainWindow;
+    // A click on any lesson button: loads that lesson onto the blackboard.
+    void OnLessonButtonClicked();
 };
 
 } // namespace kivola

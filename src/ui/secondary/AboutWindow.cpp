@@ -62,12 +62,9 @@ AboutWindow::AboutWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeigh
     palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     透明标签2->setPalette(palette);
 
-    图形按钮关于 = new PictureButton(this);
-    图形按钮关于->setObjectName(QStringLiteral("图形按钮关于"));
-    图形按钮关于->setGeometry(2, 165, 105, 144);
-    图形按钮关于->SetPictures(AssetPixmap(QStringLiteral("about_button_normal")),
-                              AssetPixmap(QStringLiteral("about_button_hover")),
-                              AssetPixmap(QStringLiteral("about_button_pressed")));
+    图形按钮关于 =
+        MakePictureButton(this, QStringLiteral("图形按钮关于"), QRect(2, 165, 105, 144),
+                          QStringLiteral("about_button_"), PictureStates::NormalHoverPressed);
     connect(图形按钮关于, &PictureButton::clicked, this, [this] { CloseNow(QDialog::Accepted); });
 
     ApplyShape(AssetPixmap(QStringLiteral("about_shape")).toImage());

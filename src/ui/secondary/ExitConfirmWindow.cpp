@@ -14,11 +14,6 @@ namespace kivola {
 namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-
-ProcessEnder& Ender() {
-    static ProcessEnder ender;
-    return ender;
-}
 } // namespace
 
 void EndProcessNow(int code) {
@@ -26,26 +21,16 @@ void EndProcessNow(int code) {
     std::_Exit(code);
 }
 
-void SetProcessEnder(ProcessEnder ender) {
-    Ender() = std::move(ender);
-}
-
-ExitConfirmWindow::ExitConfirmWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeight) {
+ExitConfirmWindow::ExitConfirmWindow(ProcessEnder ender, QWidget* parent)
+    : GuardedDialog(parent, kWidth, kHeight), m_ender(std::move(ender)) {
     setWindowTitle(QString());
     m_background = AssetPixmap(QStringLiteral("exit_background"));
 
-    按钮1 = new PictureButton(this);
-    按钮1->setObjectName(QStringLiteral("按钮1"));
-    按钮1->setGeometry(80, 160, 60, 60);
-    按钮1->SetPictures(AssetPixmap(QStringLiteral("exit_yes_normal")),
-                       AssetPixmap(QStringLiteral("exit_yes_hover")), QPixmap());
+    按钮1 = MakePictureButton(this, QStringLiteral("按钮1"), QRect(80, 160, 60, 60),
+                              QStringLiteral("exit_yes_"), PictureStates::NormalHover);
     connect(按钮1, &PictureButton::clicked, this, &ExitConfirmWindow::OnYes);
-
-    按钮2 = new PictureButton(this);
-    按钮2->setObjectName(QStringLiteral("按钮2"));
-    按钮2->setGeometry(200, 160, 60, 60);
-    按钮2->SetPictures(AssetPixmap(QStringLiteral("exit_no_normal")),
-                       AssetPixmap(QStringLiteral("exit_no_hover")), QPixmap());
+    按钮2 = MakePictureButton(this, QStringLiteral("按钮2"), QRect(200, 160, 60, 60),
+                              QStringLiteral("exit_no_"), PictureStates::NormalHover);
     connect(按钮2, &PictureButton::clicked, this, &ExitConfirmWindow::OnNo);
 
     setCursor(AppCursor(CursorId::Arrow));
@@ -71,8 +56,8 @@ void ExitConfirmWindow::paintEvent(QPaintEvent*) {
 
 void ExitConfirmWindow::OnYes() {
     RunExitRoutine();
-    if (Ender()) {
-        Ender()(0);
+    if (m_ender) {
+        m_ender(0);
         // Only a replaced ender comes back: let the modal call return.
         CloseNow(QDialog::Rejected);
         return;
@@ -84,8 +69,8 @@ void ExitConfirmWindow::OnNo() {
     CloseNow(QDialog::Rejected);
 }
 
-void ConfirmExit() {
-    ExitConfirmWindow window;
+void ConfirmExit(const ProcessEnder& ender) {
+    ExitConfirmWindow window(ender);
     window.exec();
 }
 

@@ -14,10 +14,15 @@ namespace kivola {
 
 class PictureButton;
 
+// The last step of the yes button: ends the process with a code. Tests pass their own to
+// watch the ending without dying; an empty function means EndProcessNow. When an ender
+// returns, the window closes.
+using ProcessEnder = std::function<void(int code)>;
+
 class ExitConfirmWindow : public GuardedDialog {
     Q_OBJECT
 public:
-    explicit ExitConfirmWindow(QWidget* parent = nullptr);
+    explicit ExitConfirmWindow(ProcessEnder ender = {}, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,22 +31,19 @@ private:
     void OnYes();
     void OnNo();
 
+    ProcessEnder m_ender;
     QPixmap m_background;
     PictureButton* 按钮1 = nullptr;
     PictureButton* 按钮2 = nullptr;
 };
 
-// Shows ExitConfirmWindow modal and without an owner; returns when it has closed, which
-// happens only through the no button (or after yes when the process ender was replaced).
-void ConfirmExit();
+// Shows ExitConfirmWindow modal and without an owner, with ender as the last step of yes;
+// returns when it has closed, which happens only through the no button (or after yes when
+// ender returns).
+void ConfirmExit(const ProcessEnder& ender);
 
 // Ends the process with code at once: flushes the C streams and leaves without unwinding,
 // so no destructor and no event loop can run after the exit routine.
 [[noreturn]] void EndProcessNow(int code);
-
-// The last step of the yes button. Tests replace it to watch the ending without dying; an
-// empty function restores EndProcessNow. When a replacement returns, the window closes.
-using ProcessEnder = std::function<void(int code)>;
-void SetProcessEnder(ProcessEnder ender);
 
 } // namespace kivola

@@ -1,16 +1,11 @@
 // Learning: a click on a character reads it aloud, the pinyin switch, help, the about window
 // and hiding the program in the tray.
-#include "ShownWindow.h"
+#include "support/ShownWindow.h"
 
 #include "assets/Assets.h"
 #include "speech/AudioOutput.h"
 #include "speech/SpeechEngine.h"
-#include "ui/main/Canvas.h"
-#include "ui/main/Timers.h"
-#include "ui/panels/FunctionPanel.h"
-#include "ui/panels/LessonPanel.h"
 #include "ui/secondary/AboutWindow.h"
-#include "ui/secondary/TrayIcon.h"
 
 #include <QFile>
 #include <QScreen>
@@ -20,7 +15,7 @@
 #include <vector>
 
 using namespace kivola;
-using namespace kivola::testing;
+using namespace kivola::test;
 
 namespace {
 
@@ -103,7 +98,7 @@ private:
         m_capture = std::make_shared<Capture>();
         m_engine = std::make_unique<SpeechEngine>(std::make_unique<CaptureOutput>(m_capture));
         m_engine->Create();
-        TheSpeechEngine = m_engine.get();
+        m_world.services.speech = m_engine.get();
     }
 
     // What the engine says for text on its own, after a Stop.
@@ -118,7 +113,7 @@ private:
 
     bool PinyinCellsVisible(bool visible) {
         for (int i = 1; i <= 10; ++i) {
-            if (m_window->Cell(1000 + i)->isVisible() != visible) {
+            if (Controls(*m_window).Cell(1000 + i)->isVisible() != visible) {
                 return false;
             }
         }
@@ -130,7 +125,6 @@ private slots:
 
     void cleanup() {
         m_window.reset();
-        TheSpeechEngine = nullptr;
         m_engine.reset();
         m_world.Remove();
     }
@@ -149,8 +143,8 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QString, caption);
         InstallCapturingEngine();
-        m_window = MakeShownWindow();
-        ClickLabel* cell = m_window->Cell(tag);
+        m_window = MakeShownWindow(m_world);
+        ClickLabel* cell = Controls(*m_window).Cell(tag);
         if (!caption.isNull()) {
             cell->setText(caption);
         }
@@ -181,59 +175,62 @@ private slots:
     }
 
     void characterClickWithoutEngineIsSilent() {
-        m_window = MakeShownWindow();
-        QTest::mouseClick(m_window->Cell(3), Qt::LeftButton);
-        QCOMPARE(m_window->Cell(3)->text(), QStringLiteral("爱"));
+        m_window = MakeShownWindow(m_world);
+        Controls c(*m_window);
+        QTest::mouseClick(c.Cell(3), Qt::LeftButton);
+        QCOMPARE(c.Cell(3)->text(), QStringLiteral("爱"));
     }
 
     // Only a won test leaves one red cell; should there be more, one click mends one.
     void characterClickClearsOneRedMark() {
-        m_window = MakeShownWindow();
+        m_window = MakeShownWindow(m_world);
         MainWindow& w = *m_window;
-        const QColor characters = w.CharacterColour();
+        Controls c(w);
+        const QColor characters = c.黑板->CharacterColour();
         for (int tag : {3, 7}) {
-            QPalette palette = w.Cell(tag)->palette();
+            QPalette palette = c.Cell(tag)->palette();
             palette.setColor(QPalette::WindowText, Qt::red);
-            w.Cell(tag)->setPalette(palette);
+            c.Cell(tag)->setPalette(palette);
         }
-        QTest::mouseClick(w.Cell(9), Qt::LeftButton);
-        QCOMPARE(TextOf(w.Cell(3)), characters);
-        QCOMPARE(TextOf(w.Cell(7)), QColor(Qt::red));
-        QCOMPARE(TextOf(w.Cell(9)), characters);
-        QTest::mouseClick(w.Cell(9), Qt::LeftButton);
-        QCOMPARE(TextOf(w.Cell(7)), characters);
+        QTest::mouseClick(c.Cell(9), Qt::LeftButton);
+        QCOMPARE(TextOf(c.Cell(3)), characters);
+        QCOMPARE(TextOf(c.Cell(7)), QColor(Qt::red));
+        QCOMPARE(TextOf(c.Cell(9)), characters);
+        QTest::mouseClick(c.Cell(9), Qt::LeftButton);
+        QCOMPARE(TextOf(c.Cell(7)), characters);
     }
 
     void pinyinSwitch() {
-        m_window = MakeShownWindow();
+        m_window = MakeShownWindow(m_world);
         MainWindow& w = *m_window;
+        Controls c(w);
         const QPixmap shownHover = AssetPixmap(QStringLiteral("pinyin_hover_shown"));
         const QPixmap hiddenHover = AssetPixmap(QStringLiteral("pinyin_hover_hidden"));
         // Until the first switch the button keeps its own hover picture.
-        QVERIFY(SamePicture(w.按钮显隐拼音->HoverPicture(),
+        QVERIFY(SamePicture(c.按钮显隐拼音->HoverPicture(),
                             AssetPixmap(QStringLiteral("pinyin_hover"))));
         QVERIFY(PinyinCellsVisible(true));
 
-        QTest::mouseClick(w.按钮显隐拼音, Qt::LeftButton);
+        QTest::mouseClick(c.按钮显隐拼音, Qt::LeftButton);
         QVERIFY(PinyinCellsVisible(false));
         QVERIFY(!w.PinyinShown());
-        QVERIFY(SamePicture(w.按钮显隐拼音->HoverPicture(), hiddenHover));
+        QVERIFY(SamePicture(c.按钮显隐拼音->HoverPicture(), hiddenHover));
 
-        QTest::mouseClick(w.按钮显隐拼音, Qt::LeftButton);
+        QTest::mouseClick(c.按钮显隐拼音, Qt::LeftButton);
         QVERIFY(PinyinCellsVisible(true));
         QVERIFY(w.PinyinShown());
-        QVERIFY(SamePicture(w.按钮显隐拼音->HoverPicture(), shownHover));
-        QCOMPARE(TextOf(w.Cell(1004)), w.PinyinColour());
-        QCOMPARE(w.Cell(1004)->text(), QStringLiteral("xué"));
+        QVERIFY(SamePicture(c.按钮显隐拼音->HoverPicture(), shownHover));
+        QCOMPARE(TextOf(c.Cell(1004)), c.黑板->PinyinColour());
+        QCOMPARE(c.Cell(1004)->text(), QStringLiteral("xué"));
 
-        w.StartTest();
+        c.test->StartTest();
         QVERIFY(PinyinCellsVisible(false));
-        QVERIFY(SamePicture(w.按钮显隐拼音->HoverPicture(), hiddenHover));
-        QTest::mouseClick(w.按钮复位, Qt::LeftButton);
+        QVERIFY(SamePicture(c.按钮显隐拼音->HoverPicture(), hiddenHover));
+        QTest::mouseClick(c.按钮复位, Qt::LeftButton);
         QVERIFY(PinyinCellsVisible(true));
-        QVERIFY(SamePicture(w.按钮显隐拼音->HoverPicture(), shownHover));
+        QVERIFY(SamePicture(c.按钮显隐拼音->HoverPicture(), shownHover));
         // Hidden by the switch, then back to learning: shown again.
-        QTest::mouseClick(w.按钮显隐拼音, Qt::LeftButton);
+        QTest::mouseClick(c.按钮显隐拼音, Qt::LeftButton);
         w.ReturnToLearning();
         QVERIFY(PinyinCellsVisible(true));
         QVERIFY(w.PinyinShown());
@@ -252,8 +249,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("ITSF");
         }
-        m_window = MakeShownWindow();
-        QTest::mouseClick(m_window->按钮帮助, Qt::LeftButton);
+        m_window = MakeShownWindow(m_world);
+        QTest::mouseClick(Controls(*m_window).按钮帮助, Qt::LeftButton);
         if (present) {
             QCOMPARE(m_world.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         } else {
@@ -263,13 +260,13 @@ private slots:
     }
 
     void aboutButtonShowsTheAboutWindow() {
-        m_window = MakeShownWindow();
+        m_window = MakeShownWindow(m_world);
         bool seen = false;
         ActInModalLoop(QStringLiteral("图形按钮关于"), [&seen](QWidget* window) {
             seen =
                 qobject_cast<AboutWindow*>(window) != nullptr && window->parentWidget() == nullptr;
         });
-        QTest::mouseClick(m_window->按钮关于, Qt::LeftButton);
+        QTest::mouseClick(Controls(*m_window).按钮关于, Qt::LeftButton);
         QVERIFY(seen);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(m_window->isVisible());
@@ -277,62 +274,64 @@ private slots:
 
     void minimiseToTheTray() {
         m_world.trayAvailable = true;
-        m_window = MakeShownWindow();
+        m_window = MakeShownWindow(m_world);
         MainWindow& w = *m_window;
+        Controls c(w);
         const QRect screen = w.ScreenRect();
-        const QPoint functionDock = w.FunctionPanelWindow()->pos();
-        const QPoint lessonDock = w.LessonPanelWindow()->pos();
+        const QPoint functionDock = c.functions->pos();
+        const QPoint lessonDock = c.lessons->pos();
 
-        QTest::mouseClick(w.按钮最小化, Qt::LeftButton);
+        QTest::mouseClick(c.按钮最小化, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QVERIFY(w.isMinimized());
-        QVERIFY(!w.FunctionPanelWindow()->isVisible());
-        QVERIFY(!w.LessonPanelWindow()->isVisible());
-        QVERIFY(w.Tray()->Exists());
-        QCOMPARE(w.Tray()->Tip(), QStringLiteral("宝宝快乐识字"));
+        QVERIFY(!c.functions->isVisible());
+        QVERIFY(!c.lessons->isVisible());
+        QVERIFY(c.tray->Exists());
+        QCOMPARE(c.tray->Tip(), QStringLiteral("宝宝快乐识字"));
 
         for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context}) {
-            w.Tray()->Activate(reason);
+            c.tray->Activate(reason);
             QVERIFY(!w.isVisible());
-            QVERIFY(w.Tray()->Exists());
+            QVERIFY(c.tray->Exists());
         }
 
         // Whatever moved meanwhile, the double-click brings everything back in place.
-        w.FunctionPanelWindow()->move(3, 3);
-        w.Tray()->Activate(QSystemTrayIcon::DoubleClick);
+        c.functions->move(3, 3);
+        c.tray->Activate(QSystemTrayIcon::DoubleClick);
         QVERIFY(w.isVisible());
         QVERIFY(!w.isMinimized());
-        QVERIFY(!w.Tray()->Exists());
+        QVERIFY(!c.tray->Exists());
         QCOMPARE(w.geometry(), screen);
-        QVERIFY(w.FunctionPanelWindow()->isVisible());
-        QVERIFY(w.LessonPanelWindow()->isVisible());
-        QCOMPARE(w.FunctionPanelWindow()->pos(), functionDock);
-        QCOMPARE(w.LessonPanelWindow()->pos(), lessonDock);
+        QVERIFY(c.functions->isVisible());
+        QVERIFY(c.lessons->isVisible());
+        QCOMPARE(c.functions->pos(), functionDock);
+        QCOMPARE(c.lessons->pos(), lessonDock);
 
         // Once back, a further double-click on an icon that is gone does nothing.
-        w.Tray()->Activate(QSystemTrayIcon::DoubleClick);
+        c.tray->Activate(QSystemTrayIcon::DoubleClick);
         QVERIFY(w.isVisible());
     }
 
     // With no notification area a hidden window could never be found again: the window is
     // only minimised, and restoring it from the task bar puts everything in place.
     void minimiseWithoutATray() {
-        m_window = MakeShownWindow();
+        m_window = MakeShownWindow(m_world);
         MainWindow& w = *m_window;
+        Controls c(w);
         const QRect screen = w.ScreenRect();
-        const QPoint functionDock = w.FunctionPanelWindow()->pos();
+        const QPoint functionDock = c.functions->pos();
 
-        QTest::mouseClick(w.按钮最小化, Qt::LeftButton);
+        QTest::mouseClick(c.按钮最小化, Qt::LeftButton);
         QVERIFY(w.isMinimized());
         QVERIFY(w.isVisible());
-        QVERIFY(!w.Tray()->Exists());
+        QVERIFY(!c.tray->Exists());
 
-        w.FunctionPanelWindow()->move(3, 3);
+        c.functions->move(3, 3);
         w.setWindowState(Qt::WindowNoState);
         QVERIFY(!w.isMinimized());
         QVERIFY(w.isVisible());
         QCOMPARE(w.geometry(), screen);
-        QCOMPARE(w.FunctionPanelWindow()->pos(), functionDock);
+        QCOMPARE(c.functions->pos(), functionDock);
     }
 };
 

@@ -1,19 +1,11 @@
 // MainWindow at start-up: the creation sequence, the cells, the stored settings applied,
 // the clock, keys, the splash window.
-#include "ui/main/MainWindow.h"
-#include "app/Gbk.h"
-#include "app/Globals.h"
 #include "speech/AudioOutput.h"
 #include "speech/SpeechEngine.h"
-#include "support/UiTestSupport.h"
-#include "ui/main/Canvas.h"
-#include "ui/main/ClickLabel.h"
-#include "ui/main/PictureButton.h"
-#include "ui/main/SplashWindow.h"
-#include "ui/main/TimeBar.h"
+#include "speech/StandardVoice.h"
+#include "support/ShownWindow.h"
 #include "ui/main/Timers.h"
-#include "ui/panels/FunctionPanel.h"
-#include "ui/panels/LessonPanel.h"
+#include "ui/main/VoiceSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +20,7 @@
 #include <memory>
 
 using namespace kivola;
-using kivola::testing::WriteSettingsFile;
+using namespace kivola::test;
 
 namespace {
 
@@ -43,92 +35,71 @@ const QStringList kGreetingCharacters = {"宝", "宝", "爱", "学", "习",
 const QStringList kGreetingPinyin = {"bǎo", "bǎo", "ài",  "xué", "xí",
                                      "bà",  "mā",  "hǎo", "kāi", "xīn"};
 
-QColor TextOf(const QWidget* w) {
-    return w->palette().color(QPalette::WindowText);
-}
-QColor BackOf(const QWidget* w) {
-    return w->palette().color(QPalette::Window);
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    World m_world;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<SpeechEngine> m_engine;
-    int m_asked = 0;
-    QList<QUrl> m_opened;
-    bool m_answerYes = false;
 
     void MakeWindow() {
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(SettingsPath.find(m_dir->path().toStdString()) == 0);
+        m_window = std::make_unique<MainWindow>(m_world.services);
+        QVERIFY(SettingsPath.find(m_world.dir->path().toStdString()) == 0);
     }
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_asked = 0;
-        m_opened.clear();
-        m_answerYes = false;
+        m_world.Install();
+        QVERIFY(m_world.dir->isValid());
         ClockPhase = 0;
-        MainWindow::Hooks& hooks = MainWindow::StartupHooks();
-        hooks.askInstallVoice = [this] {
-            ++m_asked;
-            return m_answerYes;
-        };
-        hooks.openUrl = [this](const QUrl& url) { m_opened.append(url); };
-        hooks.clockTime = [] { return QTime(9, 5, 5); };
-        hooks.programDirectory = m_dir->path().toStdString();
+        m_world.services.clockTime = [] { return QTime(9, 5, 5); };
     }
 
     void cleanup() {
         m_window.reset();
-        TheSpeechEngine = nullptr;
         m_engine.reset();
-        MainWindow::ResetStartupHooks();
-        m_dir.reset();
+        m_world.Remove();
     }
 
     void startupWithoutSettingsFile() {
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         QVERIFY(!w.isVisible());
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(w.Cell(i)->text(), kGreetingCharacters[i - 1]);
-            QCOMPARE(w.Cell(1000 + i)->text(), kGreetingPinyin[i - 1]);
-            QVERIFY(!w.Cell(i)->isHidden());
-            QVERIFY(!w.Cell(1000 + i)->isHidden());
-            QVERIFY(w.Cell(2000 + i)->isHidden());
-            QCOMPARE(w.Cell(2000 + i)->text(), QString());
+            QCOMPARE(c.Cell(i)->text(), kGreetingCharacters[i - 1]);
+            QCOMPARE(c.Cell(1000 + i)->text(), kGreetingPinyin[i - 1]);
+            QVERIFY(!c.Cell(i)->isHidden());
+            QVERIFY(!c.Cell(1000 + i)->isHidden());
+            QVERIFY(c.Cell(2000 + i)->isHidden());
+            QCOMPARE(c.Cell(2000 + i)->text(), QString());
         }
-        QCOMPARE(w.课程标签->text(), QStringLiteral("亲爱的宝宝，我们来学习啦！"));
-        QCOMPARE(w.标题标签->text(), QStringLiteral("宝宝快乐识字"));
-        QCOMPARE(w.BlackboardColour(), QColor(0, 0, 0));
-        QCOMPARE(w.CharacterColour(), QColor(192, 192, 192));
-        QCOMPARE(w.PinyinColour(), QColor(128, 128, 0));
-        QCOMPARE(w.找字目标->text(), QString());
-        QCOMPARE(w.测试计时组合框->currentIndex(), 0);
-        QCOMPARE(w.测试计时进度->maximum(), 100);
-        QCOMPARE(w.测试计时进度->value(), 100);
-        QCOMPARE(TimerPeriod(w.时钟时间), 500);
-        QCOMPARE(TimerPeriod(w.测试计时时钟), 0);
-        QCOMPARE(w.标签时间->text(), QStringLiteral("09 05 05"));
+        QCOMPARE(c.课程标签->text(), QStringLiteral("亲爱的宝宝，我们来学习啦！"));
+        QCOMPARE(c.标题标签->text(), QStringLiteral("宝宝快乐识字"));
+        QCOMPARE(c.黑板->BlackboardColour(), QColor(0, 0, 0));
+        QCOMPARE(c.黑板->CharacterColour(), QColor(192, 192, 192));
+        QCOMPARE(c.黑板->PinyinColour(), QColor(128, 128, 0));
+        QCOMPARE(c.找字目标->text(), QString());
+        QCOMPARE(c.测试计时组合框->currentIndex(), 0);
+        QCOMPARE(c.测试计时进度->maximum(), 100);
+        QCOMPARE(c.测试计时进度->value(), 100);
+        QCOMPARE(TimerPeriod(c.时钟时间), 500);
+        QCOMPARE(TimerPeriod(c.测试计时时钟), 0);
+        QCOMPARE(c.标签时间->text(), QStringLiteral("09 05 05"));
         QCOMPARE(QString::fromStdString(gbk::ToUtf8(CurrentLesson)),
                  QStringLiteral("宝宝爱学习爸妈好开心*^*bǎo&*&bǎo&*&ài&*&xué&*&xí&*&bà&*&mā&*&"
                                 "hǎo&*&kāi&*&xīn&*&"));
         // Nothing is written at start-up.
-        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("USERdat.ini"))));
+        QVERIFY(!QFile::exists(m_world.dir->filePath(QStringLiteral("USERdat.ini"))));
         // The characters are drawn in a Kai face, the pinyin in a Song face.
-        QCOMPARE(w.Cell(1)->font().pixelSize(), 96);
-        QCOMPARE(w.Cell(1001)->font().pixelSize(), 29);
-        QCOMPARE(QFontInfo(w.Cell(7)->font()).family(), QStringLiteral("AR PL UKai CN"));
-        QCOMPARE(QFontInfo(w.Cell(1007)->font()).family(), QStringLiteral("AR PL UMing CN"));
-        QCOMPARE(w.Cell(3)->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+        QCOMPARE(c.Cell(1)->font().pixelSize(), 96);
+        QCOMPARE(c.Cell(1001)->font().pixelSize(), 29);
+        QCOMPARE(QFontInfo(c.Cell(7)->font()).family(), QStringLiteral("AR PL UKai CN"));
+        QCOMPARE(QFontInfo(c.Cell(1007)->font()).family(), QStringLiteral("AR PL UMing CN"));
+        QCOMPARE(c.Cell(3)->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     }
 
     void voiceCheck_data() {
@@ -138,29 +109,24 @@ private slots:
     }
     void voiceCheck() {
         QFETCH(bool, yes);
-        m_answerYes = yes;
+        m_world.answerYes = yes;
         MakeWindow();
-        QCOMPARE(m_asked, 1);
+        QCOMPARE(m_world.asked, 1);
         if (yes) {
-            QCOMPARE(m_opened.size(), 1);
-            QCOMPARE(m_opened.front(),
-                     QUrl::fromLocalFile(m_dir->path() +
+            QCOMPARE(m_world.opened.size(), 1);
+            QCOMPARE(m_world.opened.front(),
+                     QUrl::fromLocalFile(m_world.dir->path() +
                                          QStringLiteral("/SimpChinese Speech Package.msi")));
         } else {
-            QVERIFY(m_opened.isEmpty());
+            QVERIFY(m_world.opened.isEmpty());
         }
         // Start-up goes on either way.
-        QCOMPARE(m_window->Cell(1)->text(), QStringLiteral("宝"));
+        QCOMPARE(Controls(*m_window).Cell(1)->text(), QStringLiteral("宝"));
     }
 
     void voiceQuestionBox() {
         // The real question box in place of the recording one, answered No.
-        MainWindow::Hooks& hooks = MainWindow::StartupHooks();
-        const MainWindow::Hooks recording = hooks;
-        MainWindow::ResetStartupHooks();
-        const auto realQuestion = hooks.askInstallVoice;
-        hooks = recording;
-        hooks.askInstallVoice = realQuestion;
+        m_world.services.askInstallVoice = MakeProgramServices(nullptr).askInstallVoice;
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -180,25 +146,27 @@ private slots:
         });
         MakeWindow();
         QVERIFY(seen);
-        QVERIFY(m_opened.isEmpty());
-        QCOMPARE(m_window->Cell(1)->text(), QStringLiteral("宝"));
+        QVERIFY(m_world.opened.isEmpty());
+        QCOMPARE(Controls(*m_window).Cell(1)->text(), QStringLiteral("宝"));
     }
 
     void hasVoiceWithEspeakVoices() {
         m_engine = std::make_unique<SpeechEngine>(std::make_unique<SilentOutput>());
         m_engine->Create();
-        TheSpeechEngine = m_engine.get();
+        m_world.services.speech = m_engine.get();
+        const SpeechEngine* engine = m_engine.get();
         const std::vector<std::string> voices = m_engine->ListVoices();
         QVERIFY(!voices.empty());
-        QVERIFY(HasVoice(voices.front()));
+        QVERIFY(HasVoice(engine, voices.front()));
         const QString name = QString::fromStdString(voices.front());
         const QString otherCase = name.toUpper() == name ? name.toLower() : name.toUpper();
-        QVERIFY(!HasVoice(otherCase.toStdString()));
-        QVERIFY(!HasVoice(voices.front() + " "));
-        QVERIFY(!HasVoice("Microsoft Simplified Chinese"));
-        // Only Chinese voices of other names: the installer is still offered.
+        QVERIFY(!HasVoice(engine, otherCase.toStdString()));
+        QVERIFY(!HasVoice(engine, voices.front() + " "));
+        QVERIFY(!HasVoice(engine, "Chinese Voice of another platform"));
+        // The installer is offered exactly when the engine lacks the standard Chinese voice.
+        const bool standard = HasVoice(engine, G(kStandardChineseVoice));
         MakeWindow();
-        QCOMPARE(m_asked, 1);
+        QCOMPARE(m_world.asked, standard ? 0 : 1);
     }
 
     void storedSettings_data() {
@@ -236,9 +204,18 @@ private slots:
             << black << grey << olive << babyTitle << babyGreeting << kai << false;
         QTest::newRow("colour not a number")
             << QStringLiteral("[自定义颜色]\n使用系统色=NO\n黑板颜色=abc\n文字颜色=255.9\n"
-                              "拼音颜色=-1\n")
+                              "拼音颜色=16777215\n")
             << black << QColor(255, 0, 0) << QColor(255, 255, 255) << babyTitle << babyGreeting
             << kai << false;
+        // A colour no screen can show reads as missing: the system colours.
+        QTest::newRow("colour below the range")
+            << QStringLiteral("[自定义颜色]\n使用系统色=NO\n黑板颜色=32768\n文字颜色=65535\n"
+                              "拼音颜色=-1\n")
+            << black << grey << olive << babyTitle << babyGreeting << kai << false;
+        QTest::newRow("colour above the range")
+            << QStringLiteral("[自定义颜色]\n使用系统色=NO\n黑板颜色=99999999999\n"
+                              "文字颜色=65535\n拼音颜色=255\n")
+            << black << grey << olive << babyTitle << babyGreeting << kai << false;
         QTest::newRow("wending font")
             << QStringLiteral("[系统字体]\n显示字体=文鼎习字体\n") << black << grey << olive
             << babyTitle << babyGreeting << QStringLiteral("文鼎习字体") << true;
@@ -255,41 +232,42 @@ private slots:
         QFETCH(QString, greeting);
         QFETCH(QString, face);
         QFETCH(bool, bottom);
-        WriteSettingsFile(m_dir->path(), file);
+        WriteSettingsFile(m_world.dir->path(), file);
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
 
-        QCOMPARE(w.标题标签->text(), title);
-        QCOMPARE(w.课程标签->text(), greeting);
+        QCOMPARE(c.标题标签->text(), title);
+        QCOMPARE(c.课程标签->text(), greeting);
 
-        QCOMPARE(w.黑板->BackgroundColour(), board);
-        QCOMPARE(w.画板背景->BackgroundColour(), board);
-        QCOMPARE(BackOf(w.课程标签), board);
-        QCOMPARE(BackOf(w.标签时间), board);
-        QCOMPARE(TextOf(w.课程标签), pinyin);
-        QCOMPARE(TextOf(w.标签时间), characters);
+        QCOMPARE(c.黑板->BackgroundColour(), board);
+        QCOMPARE(c.画板背景->BackgroundColour(), board);
+        QCOMPARE(BackOf(c.课程标签), board);
+        QCOMPARE(BackOf(c.标签时间), board);
+        QCOMPARE(TextOf(c.课程标签), pinyin);
+        QCOMPARE(TextOf(c.标签时间), characters);
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(TextOf(w.Cell(i)), characters);
-            QCOMPARE(BackOf(w.Cell(i)), board);
-            QCOMPARE(TextOf(w.Cell(1000 + i)), pinyin);
-            QCOMPARE(BackOf(w.Cell(1000 + i)), board);
-            QCOMPARE(BackOf(w.Cell(2000 + i)), characters);
-            QVERIFY(w.Cell(2000 + i)->isHidden());
+            QCOMPARE(TextOf(c.Cell(i)), characters);
+            QCOMPARE(BackOf(c.Cell(i)), board);
+            QCOMPARE(TextOf(c.Cell(1000 + i)), pinyin);
+            QCOMPARE(BackOf(c.Cell(1000 + i)), board);
+            QCOMPARE(BackOf(c.Cell(2000 + i)), characters);
+            QVERIFY(c.Cell(2000 + i)->isHidden());
         }
 
         const Qt::Alignment expected =
             Qt::AlignHCenter | (bottom ? Qt::AlignBottom : Qt::AlignVCenter);
         for (QLabel* label :
-             {static_cast<QLabel*>(w.Cell(1)), static_cast<QLabel*>(w.Cell(10)), w.找字目标}) {
+             {static_cast<QLabel*>(c.Cell(1)), static_cast<QLabel*>(c.Cell(10)), c.找字目标}) {
             QCOMPARE(label->font().family(), face);
             QCOMPARE(label->alignment(), expected);
         }
         // Sizes stay as designed; the pinyin keeps its own face.
-        QCOMPARE(w.Cell(10)->font().pixelSize(), 96);
-        QCOMPARE(w.找字目标->font().pixelSize(), 64);
-        QCOMPARE(w.Cell(1010)->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(c.Cell(10)->font().pixelSize(), 96);
+        QCOMPARE(c.找字目标->font().pixelSize(), 64);
+        QCOMPARE(c.Cell(1010)->font().family(), QStringLiteral("宋体"));
         // The stored settings are only read.
-        QFile stored(m_dir->filePath(QStringLiteral("USERdat.ini")));
+        QFile stored(m_world.dir->filePath(QStringLiteral("USERdat.ini")));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QString expectedText = file;
         expectedText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -316,20 +294,21 @@ private slots:
         QFETCH(QPoint, pinyin);
         MakeWindow();
         MainWindow& w = *m_window;
-        ClickLabel* c = w.Cell(i);
-        ClickLabel* p = w.Cell(1000 + i);
-        ClickLabel* card = w.Cell(2000 + i);
-        QVERIFY(c && p && card);
-        QCOMPARE(c->parentWidget(), static_cast<QWidget*>(w.黑板));
-        QCOMPARE(c->geometry(), QRect(character, QSize(120, 120)));
+        Controls c(w);
+        ClickLabel* ch = c.Cell(i);
+        ClickLabel* p = c.Cell(1000 + i);
+        ClickLabel* card = c.Cell(2000 + i);
+        QVERIFY(ch && p && card);
+        QCOMPARE(ch->parentWidget(), static_cast<QWidget*>(c.黑板));
+        QCOMPARE(ch->geometry(), QRect(character, QSize(120, 120)));
         QCOMPARE(p->geometry(), QRect(pinyin, QSize(120, 30)));
         QCOMPARE(card->geometry(), QRect(character, QSize(120, 120)));
-        QVERIFY(w.黑板->rect().contains(c->geometry()));
+        QVERIFY(c.黑板->rect().contains(ch->geometry()));
         // The card is drawn above its character.
-        const QList<QObject*> order = w.黑板->children();
-        QVERIFY(order.indexOf(card) > order.indexOf(c));
-        QCOMPARE(c->font().pixelSize(), 96);
-        QCOMPARE(c->cursor().shape(), w.学习文字->cursor().shape());
+        const QList<QObject*> order = c.黑板->children();
+        QVERIFY(order.indexOf(card) > order.indexOf(ch));
+        QCOMPARE(ch->font().pixelSize(), 96);
+        QCOMPARE(ch->cursor().shape(), c.学习文字->cursor().shape());
         // Exactly one cell of each group carries the tag.
         int carriers = 0;
         for (QObject* child : order) {
@@ -365,67 +344,113 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, characters);
         QFETCH(QStringList, pinyin);
-        WriteSettingsFile(m_dir->path(), QStringLiteral("[学习数据]\n第三课=") + stored + "\n");
+        WriteSettingsFile(m_world.dir->path(),
+                          QStringLiteral("[学习数据]\n第三课=") + stored + "\n");
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         // A test was running: the cards show, the pinyin is hidden, the controls are off.
-        w.SetCellGroup(2000, Qt::white, Qt::white, true);
-        w.SetCellGroup(1000, Qt::white, Qt::black, false);
-        w.Cell(4)->setPalette(QPalette(Qt::red));
+        c.黑板->SetCellGroup(2000, Qt::white, Qt::white, true);
+        c.黑板->SetCellGroup(1000, Qt::white, Qt::black, false);
+        c.Cell(4)->setPalette(QPalette(Qt::red));
         w.SetPinyinShown(false);
-        w.按钮测试->setEnabled(false);
-        w.按钮显隐拼音->setEnabled(false);
-        w.测试计时组合框->setEnabled(false);
-        w.找字目标->setText(QStringLiteral("爸"));
-        w.SetSettingsButtonsDisabled(true);
-        w.测试计时时钟->start(1000);
+        c.按钮测试->setEnabled(false);
+        c.按钮显隐拼音->setEnabled(false);
+        c.测试计时组合框->setEnabled(false);
+        c.找字目标->setText(QStringLiteral("爸"));
+        c.functions->SetSettingsButtonsDisabled(true);
+        c.测试计时时钟->start(1000);
 
         w.LoadLesson(3);
-        QCOMPARE(w.课程标签->text(), QStringLiteral("第三课"));
+        QCOMPARE(c.课程标签->text(), QStringLiteral("第三课"));
         w.ReturnToLearning();
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(w.Cell(i)->text(), characters[i - 1]);
-            QCOMPARE(w.Cell(1000 + i)->text(), pinyin[i - 1]);
-            QVERIFY(!w.Cell(i)->isHidden());
-            QVERIFY(!w.Cell(1000 + i)->isHidden());
-            QVERIFY(w.Cell(2000 + i)->isHidden());
-            QCOMPARE(TextOf(w.Cell(i)), QColor(192, 192, 192));
-            QCOMPARE(TextOf(w.Cell(1000 + i)), QColor(128, 128, 0));
+            QCOMPARE(c.Cell(i)->text(), characters[i - 1]);
+            QCOMPARE(c.Cell(1000 + i)->text(), pinyin[i - 1]);
+            QVERIFY(!c.Cell(i)->isHidden());
+            QVERIFY(!c.Cell(1000 + i)->isHidden());
+            QVERIFY(c.Cell(2000 + i)->isHidden());
+            QCOMPARE(TextOf(c.Cell(i)), QColor(192, 192, 192));
+            QCOMPARE(TextOf(c.Cell(1000 + i)), QColor(128, 128, 0));
         }
-        QCOMPARE(w.找字目标->text(), QString());
+        QCOMPARE(c.找字目标->text(), QString());
         QVERIFY(w.PinyinShown());
-        QVERIFY(w.按钮测试->isEnabled());
-        QVERIFY(w.按钮显隐拼音->isEnabled());
-        QVERIFY(w.测试计时组合框->isEnabled());
-        QVERIFY(!w.测试计时时钟->isActive());
-        QCOMPARE(w.测试计时进度->maximum(), 0);
+        QVERIFY(c.按钮测试->isEnabled());
+        QVERIFY(c.按钮显隐拼音->isEnabled());
+        QVERIFY(c.测试计时组合框->isEnabled());
+        QVERIFY(!c.测试计时时钟->isActive());
+        QCOMPARE(c.测试计时进度->maximum(), 0);
         for (int tag = 1; tag <= 6; ++tag) {
-            QVERIFY(w.FunctionPanelWindow()->Button(tag)->isEnabled());
+            QVERIFY(c.functions->Button(tag)->isEnabled());
         }
 
         // ShowLesson alone writes the same captions and clears a red mark.
-        w.Cell(2)->setPalette(QPalette(Qt::red));
-        w.ShowLesson();
-        QCOMPARE(TextOf(w.Cell(2)), QColor(192, 192, 192));
+        c.Cell(2)->setPalette(QPalette(Qt::red));
+        c.黑板->ShowLesson();
+        QCOMPARE(TextOf(c.Cell(2)), QColor(192, 192, 192));
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(w.Cell(i)->text(), characters[i - 1]);
-            QCOMPARE(w.Cell(1000 + i)->text(), pinyin[i - 1]);
+            QCOMPARE(c.Cell(i)->text(), characters[i - 1]);
+            QCOMPARE(c.Cell(1000 + i)->text(), pinyin[i - 1]);
         }
+    }
+
+    // The colour window's preview changes the board only, and reads the colours on it.
+    void colourPreview() {
+        MakeWindow();
+        MainWindow& w = *m_window;
+        Controls c(w);
+        ColourPreview& preview = w;
+        const QColor black(0, 0, 0), navy(0, 0, 128), yellow(255, 255, 0), white(255, 255, 255);
+        c.黑板->SetCellGroup(1000, QColor(128, 128, 0), black, false);
+
+        preview.PreviewBlackboard(navy);
+        QCOMPARE(preview.BlackboardColour(), navy);
+        QCOMPARE(c.画板背景->BackgroundColour(), navy);
+        QCOMPARE(BackOf(c.课程标签), navy);
+        QCOMPARE(BackOf(c.标签时间), navy);
+        // The cells take the new background with their own colour.
+        QCOMPARE(BackOf(c.Cell(1)), black);
+
+        preview.PreviewCharacters(yellow);
+        preview.PreviewPinyin(white);
+        QCOMPARE(preview.CharacterColour(), yellow);
+        QCOMPARE(preview.PinyinColour(), white);
+        QCOMPARE(TextOf(c.标签时间), yellow);
+        QCOMPARE(TextOf(c.课程标签), white);
+        QCOMPARE(c.黑板->CharacterColour(), yellow);
+        QCOMPARE(c.黑板->PinyinColour(), white);
+        for (int i = 1; i <= 10; ++i) {
+            QCOMPARE(TextOf(c.Cell(i)), yellow);
+            QCOMPARE(BackOf(c.Cell(i)), navy);
+            QCOMPARE(TextOf(c.Cell(1000 + i)), white);
+            QCOMPARE(BackOf(c.Cell(1000 + i)), navy);
+            QVERIFY(!c.Cell(1000 + i)->isHidden());
+            QVERIFY(c.Cell(2000 + i)->isHidden());
+        }
+        // Nothing is written; applying the stored colours undoes the preview.
+        QVERIFY(!QFile::exists(m_world.dir->filePath(QStringLiteral("USERdat.ini"))));
+        w.ApplyColours(true);
+        QCOMPARE(preview.BlackboardColour(), black);
+        QCOMPARE(preview.CharacterColour(), QColor(192, 192, 192));
+        QCOMPARE(preview.PinyinColour(), QColor(128, 128, 0));
+        QCOMPARE(TextOf(c.标签时间), QColor(192, 192, 192));
+        QCOMPARE(BackOf(c.课程标签), black);
     }
 
     void timeLimitRefillsBar() {
         MakeWindow();
         MainWindow& w = *m_window;
-        w.测试计时组合框->setCurrentIndex(5);
-        QCOMPARE(w.测试计时组合框->currentText(), QStringLiteral("1分钟"));
-        QCOMPARE(w.测试计时进度->maximum(), 60);
-        QCOMPARE(w.测试计时进度->value(), 60);
-        w.测试计时组合框->setCurrentIndex(9);
-        QCOMPARE(w.测试计时进度->maximum(), 300);
+        Controls c(w);
+        c.测试计时组合框->setCurrentIndex(5);
+        QCOMPARE(c.测试计时组合框->currentText(), QStringLiteral("1分钟"));
+        QCOMPARE(c.测试计时进度->maximum(), 60);
+        QCOMPARE(c.测试计时进度->value(), 60);
+        c.测试计时组合框->setCurrentIndex(9);
+        QCOMPARE(c.测试计时进度->maximum(), 300);
         const int values[] = {0, 10, 20, 30, 40, 60, 90, 120, 180, 300};
-        QCOMPARE(w.测试计时组合框->count(), 10);
+        QCOMPARE(c.测试计时组合框->count(), 10);
         for (int i = 0; i < 10; ++i) {
-            QCOMPARE(w.测试计时组合框->itemData(i).toInt(), values[i]);
+            QCOMPARE(c.测试计时组合框->itemData(i).toInt(), values[i]);
         }
     }
 
@@ -442,66 +467,64 @@ private slots:
     void clockSeparators() {
         QFETCH(QTime, time);
         QFETCH(QStringList, captions);
-        MainWindow::StartupHooks().clockTime = [time] { return time; };
+        m_world.services.clockTime = [time] { return time; };
         MakeWindow();
         MainWindow& w = *m_window;
-        QCOMPARE(w.标签时间->text(), captions.front().left(2) + " " + captions.front().mid(3));
+        Controls c(w);
+        QCOMPARE(c.标签时间->text(), captions.front().left(2) + " " + captions.front().mid(3));
         ClockPhase = 0;
         for (const QString& expected : captions) {
             w.OnClockTick();
-            QCOMPARE(w.标签时间->text(), expected);
+            QCOMPARE(c.标签时间->text(), expected);
         }
     }
 
     void keysChangeNothing_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-        QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        AddClosingKeyRows();
         QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier);
         QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
         QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier);
-        QTest::newRow("alt+f4") << int(Qt::Key_F4) << int(Qt::AltModifier);
     }
     void keysChangeNothing() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         w.ShowAllWindows();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto snapshot = [&w] {
+        auto snapshot = [&w, &c] {
             QStringList state;
             for (int tag : {1, 5, 10, 1001, 1010, 2001, 2010}) {
-                ClickLabel* cell = w.Cell(tag);
+                ClickLabel* cell = c.Cell(tag);
                 state << cell->text() << QString::number(cell->isVisible()) << TextOf(cell).name();
             }
-            state << w.课程标签->text() << w.标题标签->text() << w.找字目标->text()
-                  << QString::number(w.测试计时组合框->currentIndex())
-                  << QString::number(w.测试计时进度->value()) << QString::number(w.PinyinShown())
-                  << QString::number(w.isVisible()) << QString::number(w.黑板->isEnabled())
-                  << QString::number(w.FunctionPanelWindow()->x())
-                  << QString::number(w.LessonPanelWindow()->x()) << QString::number(w.width());
+            state << c.课程标签->text() << c.标题标签->text() << c.找字目标->text()
+                  << QString::number(c.测试计时组合框->currentIndex())
+                  << QString::number(c.测试计时进度->value()) << QString::number(w.PinyinShown())
+                  << QString::number(w.isVisible()) << QString::number(c.黑板->isEnabled())
+                  << QString::number(c.functions->x()) << QString::number(c.lessons->x())
+                  << QString::number(w.width());
             return state;
         };
         const QStringList before = snapshot();
         for (QWidget* target :
-             {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.黑板),
-              static_cast<QWidget*>(w.主窗口底板), static_cast<QWidget*>(w.FunctionPanelWindow()),
-              static_cast<QWidget*>(w.LessonPanelWindow()), static_cast<QWidget*>(w.按钮测试)}) {
+             {static_cast<QWidget*>(&w), static_cast<QWidget*>(c.黑板),
+              static_cast<QWidget*>(c.主窗口底板), static_cast<QWidget*>(c.functions),
+              static_cast<QWidget*>(c.lessons), static_cast<QWidget*>(c.按钮测试)}) {
             QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         }
-        w.黑板->setFocus();
+        c.黑板->setFocus();
         QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
         QCOMPARE(snapshot(), before);
-        QCOMPARE(w.测试计时组合框->currentIndex(), 0);
+        QCOMPARE(c.测试计时组合框->currentIndex(), 0);
     }
 
     void closeFromOutsideIsIgnored() {
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         w.ShowAllWindows();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!w.close());
@@ -513,45 +536,47 @@ private slots:
     void noticeLineOpensHomePage() {
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         w.ShowAllWindows();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.透明标签_通知, Qt::RightButton);
-        QVERIFY(m_opened.isEmpty());
-        QTest::mouseClick(w.透明标签_通知, Qt::LeftButton);
-        QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(m_opened.front(), QUrl(QString::fromLatin1(kHomePage)));
+        QTest::mouseClick(c.透明标签_通知, Qt::RightButton);
+        QVERIFY(m_world.opened.isEmpty());
+        QTest::mouseClick(c.透明标签_通知, Qt::LeftButton);
+        QCOMPARE(m_world.opened.size(), 1);
+        QCOMPARE(m_world.opened.front(), QUrl(QString::fromLatin1(kHomePage)));
     }
 
     void mainButtons() {
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         struct Row {
             PictureButton* button;
             QRect place;
             int tag;
         } rows[] = {
-            {w.按钮帮助, {0, 0, 136, 96}, 991},      {w.按钮关于, {664, 0, 136, 96}, 992},
-            {w.按钮测试, {720, 488, 80, 112}, 993},  {w.按钮显隐拼音, {446, 536, 128, 56}, 994},
-            {w.按钮复位, {200, 496, 136, 104}, 995}, {w.按钮退出, {0, 488, 96, 112}, 996},
-            {w.按钮最小化, {664, 2, 16, 16}, 997},
+            {c.按钮帮助, {0, 0, 136, 96}, 991},      {c.按钮关于, {664, 0, 136, 96}, 992},
+            {c.按钮测试, {720, 488, 80, 112}, 993},  {c.按钮显隐拼音, {446, 536, 128, 56}, 994},
+            {c.按钮复位, {200, 496, 136, 104}, 995}, {c.按钮退出, {0, 488, 96, 112}, 996},
+            {c.按钮最小化, {664, 2, 16, 16}, 997},
         };
         for (const Row& row : rows) {
-            QCOMPARE(row.button->parentWidget(), static_cast<QWidget*>(w.主窗口底板));
+            QCOMPARE(row.button->parentWidget(), static_cast<QWidget*>(c.主窗口底板));
             QCOMPARE(row.button->geometry(), row.place);
             QCOMPARE(row.button->property("tag").toString(), QString::number(row.tag));
         }
         // The minimise symbol is drawn above the about button.
-        const QList<QObject*> order = w.主窗口底板->children();
-        QVERIFY(order.indexOf(w.按钮最小化) > order.indexOf(w.按钮关于));
-        QCOMPARE(w.找字目标->geometry(), QRect(625, 510, 90, 90));
-        QCOMPARE(w.测试计时组合框->geometry(), QRect(625, 490, 90, 20));
-        QCOMPARE(w.测试计时进度->geometry(), QRect(0, 473, 800, 10));
-        QCOMPARE(w.画板背景->geometry(), QRect(15, 86, 770, 386));
-        QCOMPARE(w.黑板->geometry(), QRect(30, 122, 740, 350));
-        QCOMPARE(w.课程标签->geometry(), QRect(5, 0, 655, 30));
-        QCOMPARE(w.标签时间->geometry(), QRect(680, 0, 90, 20));
-        QCOMPARE(w.标题标签->geometry(), QRect(136, 25, 528, 48));
-        QCOMPARE(w.透明标签_通知->geometry(), QRect(128, 16, 448, 16));
+        const QList<QObject*> order = c.主窗口底板->children();
+        QVERIFY(order.indexOf(c.按钮最小化) > order.indexOf(c.按钮关于));
+        QCOMPARE(c.找字目标->geometry(), QRect(625, 510, 90, 90));
+        QCOMPARE(c.测试计时组合框->geometry(), QRect(625, 490, 90, 20));
+        QCOMPARE(c.测试计时进度->geometry(), QRect(0, 473, 800, 10));
+        QCOMPARE(c.画板背景->geometry(), QRect(15, 86, 770, 386));
+        QCOMPARE(c.黑板->geometry(), QRect(30, 122, 740, 350));
+        QCOMPARE(c.课程标签->geometry(), QRect(5, 0, 655, 30));
+        QCOMPARE(c.标签时间->geometry(), QRect(680, 0, 90, 20));
+        QCOMPARE(c.标题标签->geometry(), QRect(136, 25, 528, 48));
+        QCOMPARE(c.透明标签_通知->geometry(), QRect(128, 16, 448, 16));
     }
 
     // The splash closes on the first tick at which its caption is complete and all three
@@ -569,6 +594,7 @@ private slots:
         QFETCH(int, closingTick);
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         delete w.Splash();
         QVERIFY(!w.isVisible());
 
@@ -599,8 +625,8 @@ private slots:
         QCOMPARE(tick, closingTick);
         QVERIFY(splash == nullptr || !splash->isVisible());
         QVERIFY(w.isVisible());
-        QVERIFY(w.FunctionPanelWindow()->isVisible());
-        QVERIFY(w.LessonPanelWindow()->isVisible());
+        QVERIFY(c.functions->isVisible());
+        QVERIFY(c.lessons->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(splash == nullptr);
     }
@@ -608,13 +634,14 @@ private slots:
     void splashOfStartup() {
         MakeWindow();
         MainWindow& w = *m_window;
+        Controls c(w);
         SplashWindow* splash = w.Splash();
         QVERIFY(splash != nullptr);
         QVERIFY(splash->isVisible());
         QVERIFY(splash->parentWidget() == nullptr);
         // The windows were laid out while the splash was up; MainWindow waits hidden.
-        QVERIFY(w.FunctionPanelWindow() != nullptr);
-        QVERIFY(w.LessonPanelWindow() != nullptr);
+        QVERIFY(c.functions != nullptr);
+        QVERIFY(c.lessons != nullptr);
         QVERIFY(!w.isVisible());
         QPointer<SplashWindow> watch = splash;
         // Alt+F4 or a close request of the window manager would leave the program hidden for

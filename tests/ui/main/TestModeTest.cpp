@@ -1,34 +1,28 @@
 // The find-the-character test: cards, target, the turned card, the time limit and its bar,
 // the sounds, the loss message, and leaving (or not) in the middle of a test.
-#include "ShownWindow.h"
+#include "support/ShownWindow.h"
 
 #include "assets/Assets.h"
 #include "lessons/LessonText.h"
-#include "ui/main/Canvas.h"
 #include "ui/main/TestRules.h"
-#include "ui/main/TimeBar.h"
 #include "ui/main/Timers.h"
-#include "ui/panels/FunctionPanel.h"
 #include "ui/secondary/ExitConfirmWindow.h"
 
-#include <QComboBox>
-#include <QLabel>
 #include <QMessageBox>
 
 using namespace kivola;
-using namespace kivola::testing;
+using namespace kivola::test;
 
 namespace {
 
 const QString kWrong = QStringLiteral("play ") + QString::fromLatin1(kSoundWrongPick);
 const QString kRight = QStringLiteral("play ") + QString::fromLatin1(kSoundRightPick);
 
-// Seeds the draw so that the next test's target is character number r.
-bool SeedForTarget(int r) {
+// Seeds draw so that the next test's target is character number r.
+bool SeedForTarget(TargetDraw& draw, int r) {
     for (std::uint32_t seed = 1; seed < 10000; ++seed) {
-        SeedTestRandom(seed);
-        if (DrawTargetNumber() == r) {
-            SeedTestRandom(seed);
+        if (TargetDraw(seed).Next() == r) {
+            draw.Seed(seed);
             return true;
         }
     }
@@ -45,37 +39,38 @@ private:
     std::unique_ptr<MainWindow> m_window;
 
     // Starts a test with the test button, with the limit at index limit and the target r.
-    MainWindow& StartTestOn(int r, int limit = 0) {
+    Controls StartTestOn(int r, int limit = 0) {
         if (!m_window) {
-            m_window = MakeShownWindow();
+            m_window = MakeShownWindow(m_world);
         }
-        m_window->测试计时组合框->setCurrentIndex(limit);
-        if (!SeedForTarget(r)) {
+        Controls c(*m_window);
+        c.测试计时组合框->setCurrentIndex(limit);
+        if (!SeedForTarget(m_world.services.targetDraw, r)) {
             qWarning("no seed draws %d", r);
         }
-        QTest::mouseClick(m_window->按钮测试, Qt::LeftButton);
-        return *m_window;
+        QTest::mouseClick(c.按钮测试, Qt::LeftButton);
+        return c;
     }
 
     // Whether the board is in the learning look with the controls of a test usable.
     void VerifyTestControlsEnabled(bool enabled) {
-        MainWindow& w = *m_window;
-        QCOMPARE(w.按钮测试->isEnabled(), enabled);
-        QCOMPARE(w.按钮显隐拼音->isEnabled(), enabled);
-        QCOMPARE(w.测试计时组合框->isEnabled(), enabled);
+        Controls c(*m_window);
+        QCOMPARE(c.按钮测试->isEnabled(), enabled);
+        QCOMPARE(c.按钮显隐拼音->isEnabled(), enabled);
+        QCOMPARE(c.测试计时组合框->isEnabled(), enabled);
         for (int tag = 1; tag <= 5; ++tag) {
-            QCOMPARE(w.FunctionPanelWindow()->Button(tag)->isEnabled(), enabled);
+            QCOMPARE(c.functions->Button(tag)->isEnabled(), enabled);
         }
         // Ways out stay usable throughout.
-        QVERIFY(w.FunctionPanelWindow()->Button(6)->isEnabled());
-        QVERIFY(w.按钮退出->isEnabled());
-        QVERIFY(w.按钮复位->isEnabled());
+        QVERIFY(c.functions->Button(6)->isEnabled());
+        QVERIFY(c.按钮退出->isEnabled());
+        QVERIFY(c.按钮复位->isEnabled());
     }
 
     QList<int> OpenCards() {
         QList<int> open;
         for (int i = 1; i <= 10; ++i) {
-            if (m_window->Cell(2000 + i)->isHidden()) {
+            if (Controls(*m_window).Cell(2000 + i)->isHidden()) {
                 open << i;
             }
         }
@@ -84,23 +79,23 @@ private:
 
     // Everything a child could see or that keeps running, for before/after comparisons.
     QStringList Snapshot() {
-        MainWindow& w = *m_window;
+        Controls c(*m_window);
         QStringList state;
         for (int tag = 1; tag <= 10; ++tag) {
             for (int offset : {0, 1000, 2000}) {
-                ClickLabel* cell = w.Cell(offset + tag);
+                ClickLabel* cell = c.Cell(offset + tag);
                 state << cell->text() << QString::number(cell->isVisible()) << TextOf(cell).name()
                       << BackOf(cell).name();
             }
         }
-        state << w.找字目标->text() << QString::number(w.测试计时进度->maximum())
-              << QString::number(w.测试计时进度->value())
-              << QString::number(TimerPeriod(w.测试计时时钟))
-              << QString::number(w.测试计时组合框->currentIndex())
-              << QString::number(w.按钮测试->isEnabled())
-              << QString::number(w.FunctionPanelWindow()->Button(1)->isEnabled())
-              << QString::number(w.PinyinShown()) << QString::number(w.isVisible())
-              << w.课程标签->text();
+        state << c.找字目标->text() << QString::number(c.测试计时进度->maximum())
+              << QString::number(c.测试计时进度->value())
+              << QString::number(TimerPeriod(c.测试计时时钟))
+              << QString::number(c.测试计时组合框->currentIndex())
+              << QString::number(c.按钮测试->isEnabled())
+              << QString::number(c.functions->Button(1)->isEnabled())
+              << QString::number(c.w.PinyinShown()) << QString::number(c.w.isVisible())
+              << c.课程标签->text();
         return state;
     }
 
@@ -122,42 +117,43 @@ private slots:
     void startCoversEveryCharacter() {
         QFETCH(int, limit);
         QFETCH(int, period);
-        MainWindow& w = StartTestOn(4, limit);
-        QCOMPARE(w.找字目标->text(), QStringLiteral("学"));
-        QCOMPARE(TimerPeriod(w.测试计时时钟), period);
+        Controls c = StartTestOn(4, limit);
+        QCOMPARE(c.找字目标->text(), QStringLiteral("学"));
+        QCOMPARE(TimerPeriod(c.测试计时时钟), period);
         const int seconds = kTimeLimits[limit].seconds;
-        QCOMPARE(w.测试计时进度->maximum(), seconds);
-        QCOMPARE(w.测试计时进度->value(), seconds);
-        const QColor characters = w.CharacterColour();
-        const QList<QObject*> order = w.黑板->children();
+        QCOMPARE(c.测试计时进度->maximum(), seconds);
+        QCOMPARE(c.测试计时进度->value(), seconds);
+        const QColor characters = c.黑板->CharacterColour();
+        const QList<QObject*> order = c.黑板->children();
         for (int i = 1; i <= 10; ++i) {
-            ClickLabel* card = w.Cell(2000 + i);
-            ClickLabel* character = w.Cell(i);
+            ClickLabel* card = c.Cell(2000 + i);
+            ClickLabel* character = c.Cell(i);
             QVERIFY(card->isVisible());
             QCOMPARE(card->geometry(), character->geometry());
             QVERIFY(order.indexOf(card) > order.indexOf(character));
             QCOMPARE(BackOf(card), characters);
             QCOMPARE(TextOf(character), characters);
-            QVERIFY(!w.Cell(1000 + i)->isVisible());
+            QVERIFY(!c.Cell(1000 + i)->isVisible());
         }
-        QVERIFY(!w.PinyinShown());
+        QVERIFY(!c.w.PinyinShown());
         VerifyTestControlsEnabled(false);
         QVERIFY(m_world.sounds.isEmpty());
     }
 
     // Every number 1..10 can be drawn, and the target is always that character.
     void targetsComeFromTheWholeLesson() {
-        m_window = MakeShownWindow();
+        m_window = MakeShownWindow(m_world);
+        Controls c(*m_window);
         CurrentLesson = BuiltInLesson(3);
         m_window->ReturnToLearning();
-        SeedTestRandom(2024);
+        m_world.services.targetDraw.Seed(2024);
         QSet<QString> targets;
         for (int round = 0; round < 200; ++round) {
-            m_window->StartTest();
-            const QString target = m_window->找字目标->text();
+            c.test->StartTest();
+            const QString target = c.找字目标->text();
             bool onBoard = false;
             for (int i = 1; i <= 10; ++i) {
-                onBoard = onBoard || m_window->Cell(i)->text() == target;
+                onBoard = onBoard || c.Cell(i)->text() == target;
             }
             QVERIFY2(onBoard, qPrintable(target));
             targets.insert(target);
@@ -171,23 +167,23 @@ private slots:
     }
 
     void wrongCardStaysOpenUntilTheNext() {
-        MainWindow& w = StartTestOn(4, 1);
-        QTest::mouseClick(w.Cell(2001), Qt::LeftButton);
+        Controls c = StartTestOn(4, 1);
+        QTest::mouseClick(c.Cell(2001), Qt::LeftButton);
         QCOMPARE(OpenCards(), QList<int>{1});
         QCOMPARE(m_world.sounds, QStringList{kWrong});
-        QCOMPARE(TimerPeriod(w.测试计时时钟), 1000);
+        QCOMPARE(TimerPeriod(c.测试计时时钟), 1000);
         VerifyTestControlsEnabled(false);
 
         // A click on the uncovered character reads it; it is no pick.
-        QTest::mouseClick(w.Cell(1), Qt::LeftButton);
+        QTest::mouseClick(c.Cell(1), Qt::LeftButton);
         QCOMPARE(OpenCards(), QList<int>{1});
         QCOMPARE(m_world.sounds, QStringList{kWrong});
 
-        QTest::mouseClick(w.Cell(2006), Qt::LeftButton);
+        QTest::mouseClick(c.Cell(2006), Qt::LeftButton);
         QCOMPARE(OpenCards(), QList<int>{6});
         QCOMPARE(m_world.sounds, (QStringList{kWrong, kWrong}));
-        QCOMPARE(w.找字目标->text(), QStringLiteral("学"));
-        QVERIFY(!w.PinyinShown());
+        QCOMPARE(c.找字目标->text(), QStringLiteral("学"));
+        QVERIFY(!c.w.PinyinShown());
         VerifyTestControlsEnabled(false);
     }
 
@@ -207,48 +203,48 @@ private slots:
         QFETCH(int, r);
         QFETCH(int, card);
         QFETCH(QList<int>, wrongFirst);
-        MainWindow& w = StartTestOn(r, 1);
-        const QString target = w.找字目标->text();
-        w.OnTestTimerTick();
+        Controls c = StartTestOn(r, 1);
+        const QString target = c.找字目标->text();
+        c.test->OnTestTimerTick();
         for (int wrong : wrongFirst) {
-            QTest::mouseClick(w.Cell(2000 + wrong), Qt::LeftButton);
+            QTest::mouseClick(c.Cell(2000 + wrong), Qt::LeftButton);
         }
         m_world.sounds.clear();
-        QTest::mouseClick(w.Cell(2000 + card), Qt::LeftButton);
+        QTest::mouseClick(c.Cell(2000 + card), Qt::LeftButton);
 
         QCOMPARE(m_world.sounds, QStringList{kRight});
-        QCOMPARE(TimerPeriod(w.测试计时时钟), 0);
+        QCOMPARE(TimerPeriod(c.测试计时时钟), 0);
         QCOMPARE(OpenCards().size(), 10);
-        const QColor characters = w.CharacterColour();
+        const QColor characters = c.黑板->CharacterColour();
         for (int i = 1; i <= 10; ++i) {
-            QVERIFY(w.Cell(i)->isVisible());
-            QCOMPARE(TextOf(w.Cell(i)), i == card ? QColor(255, 0, 0) : characters);
+            QVERIFY(c.Cell(i)->isVisible());
+            QCOMPARE(TextOf(c.Cell(i)), i == card ? QColor(255, 0, 0) : characters);
             // The pinyin stays hidden after a win.
-            QVERIFY(!w.Cell(1000 + i)->isVisible());
+            QVERIFY(!c.Cell(1000 + i)->isVisible());
         }
-        QCOMPARE(w.找字目标->text(), target);
-        QVERIFY(!w.PinyinShown());
-        QCOMPARE(w.测试计时进度->value(), 10);
+        QCOMPARE(c.找字目标->text(), target);
+        QVERIFY(!c.w.PinyinShown());
+        QCOMPARE(c.测试计时进度->value(), 10);
         VerifyTestControlsEnabled(true);
 
         // The time runs no more; a new test clears the red mark.
-        SeedTestRandom(5);
-        QTest::mouseClick(w.按钮测试, Qt::LeftButton);
+        m_world.services.targetDraw.Seed(5);
+        QTest::mouseClick(c.按钮测试, Qt::LeftButton);
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(TextOf(w.Cell(i)), characters);
+            QCOMPARE(TextOf(c.Cell(i)), characters);
         }
         QCOMPARE(OpenCards().size(), 0);
     }
 
     void wonTestThenCharacterClick() {
-        MainWindow& w = StartTestOn(8);
-        QTest::mouseClick(w.Cell(2008), Qt::LeftButton);
-        QCOMPARE(TextOf(w.Cell(8)), QColor(255, 0, 0));
-        QTest::mouseClick(w.Cell(2), Qt::LeftButton);
-        QCOMPARE(TextOf(w.Cell(8)), w.CharacterColour());
+        Controls c = StartTestOn(8);
+        QTest::mouseClick(c.Cell(2008), Qt::LeftButton);
+        QCOMPARE(TextOf(c.Cell(8)), QColor(255, 0, 0));
+        QTest::mouseClick(c.Cell(2), Qt::LeftButton);
+        QCOMPARE(TextOf(c.Cell(8)), c.黑板->CharacterColour());
         // The pinyin switch shows the pinyin that the test hid.
-        QTest::mouseClick(w.按钮显隐拼音, Qt::LeftButton);
-        QVERIFY(w.Cell(1008)->isVisible());
+        QTest::mouseClick(c.按钮显隐拼音, Qt::LeftButton);
+        QVERIFY(c.Cell(1008)->isVisible());
     }
 
     void timeRunsOut_data() {
@@ -259,56 +255,51 @@ private slots:
     void timeRunsOut() {
         QFETCH(int, limit);
         const int seconds = kTimeLimits[limit].seconds;
-        MainWindow& w = StartTestOn(5, limit);
-        QTest::mouseClick(w.Cell(2003), Qt::LeftButton);
+        Controls c = StartTestOn(5, limit);
+        QTest::mouseClick(c.Cell(2003), Qt::LeftButton);
         for (int tick = 1; tick < seconds; ++tick) {
-            w.OnTestTimerTick();
-            QCOMPARE(w.测试计时进度->value(), seconds - tick);
-            QCOMPARE(w.测试计时进度->maximum(), seconds);
+            c.test->OnTestTimerTick();
+            QCOMPARE(c.测试计时进度->value(), seconds - tick);
+            QCOMPARE(c.测试计时进度->maximum(), seconds);
             QCOMPARE(m_world.lossMessages, 0);
         }
-        QCOMPARE(TimerPeriod(w.测试计时时钟), 1000);
+        QCOMPARE(TimerPeriod(c.测试计时时钟), 1000);
         QStringList whileShown;
         m_world.duringLossMessage = [this, &whileShown] {
-            MainWindow& w = *m_window;
-            whileShown << QString::number(TimerPeriod(w.测试计时时钟))
-                       << QString::number(w.测试计时进度->value()) << w.找字目标->text();
+            Controls c(*m_window);
+            whileShown << QString::number(TimerPeriod(c.测试计时时钟))
+                       << QString::number(c.测试计时进度->value()) << c.找字目标->text();
         };
-        w.OnTestTimerTick();
+        c.test->OnTestTimerTick();
         QCOMPARE(m_world.lossMessages, 1);
         // The message came with the timer stopped and the bar empty, the test still shown.
         QCOMPARE(whileShown, (QStringList{"0", "0", "习"}));
         // Then back to learning.
-        QCOMPARE(w.找字目标->text(), QString());
+        QCOMPARE(c.找字目标->text(), QString());
         QCOMPARE(OpenCards().size(), 10);
         for (int i = 1; i <= 10; ++i) {
-            QVERIFY(w.Cell(1000 + i)->isVisible());
+            QVERIFY(c.Cell(1000 + i)->isVisible());
         }
-        QVERIFY(w.PinyinShown());
-        QCOMPARE(w.测试计时进度->value(), seconds);
-        QCOMPARE(TimerPeriod(w.测试计时时钟), 0);
+        QVERIFY(c.w.PinyinShown());
+        QCOMPARE(c.测试计时进度->value(), seconds);
+        QCOMPARE(TimerPeriod(c.测试计时时钟), 0);
         VerifyTestControlsEnabled(true);
     }
 
     // The timer itself drives the ticks: with a short period the loss arrives on its own.
     void timerDrivesTheBar() {
-        MainWindow& w = StartTestOn(5, 1);
-        w.测试计时时钟->setInterval(1);
+        Controls c = StartTestOn(5, 1);
+        c.测试计时时钟->setInterval(1);
         QTRY_COMPARE_WITH_TIMEOUT(m_world.lossMessages, 1, 5000);
-        QCOMPARE(w.找字目标->text(), QString());
+        QCOMPARE(c.找字目标->text(), QString());
     }
 
     void lossMessageBox() {
         // The real message box in place of the recording one.
-        MainWindow::Hooks& hooks = MainWindow::StartupHooks();
-        const MainWindow::Hooks recording = hooks;
-        MainWindow::ResetStartupHooks();
-        const auto realMessage = hooks.showLossMessage;
-        hooks = recording;
-        hooks.showLossMessage = realMessage;
-        MainWindow& w = StartTestOn(5, 1);
+        m_world.services.showLossMessage = MakeProgramServices(nullptr).showLossMessage;
+        Controls c = StartTestOn(5, 1);
         for (int tick = 1; tick < 10; ++tick) {
-            w.OnTestTimerTick();
+            c.test->OnTestTimerTick();
         }
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
@@ -323,20 +314,20 @@ private slots:
                    box->button(QMessageBox::Ok)->text() == QStringLiteral("确定");
             box->button(QMessageBox::Ok)->click();
         });
-        w.OnTestTimerTick();
+        c.test->OnTestTimerTick();
         QVERIFY(seen);
-        QCOMPARE(w.找字目标->text(), QString());
+        QCOMPARE(c.找字目标->text(), QString());
     }
 
     void relearnEndsTheTest() {
-        MainWindow& w = StartTestOn(5, 2);
-        w.OnTestTimerTick();
-        QTest::mouseClick(w.Cell(2002), Qt::LeftButton);
-        QTest::mouseClick(w.按钮复位, Qt::LeftButton);
+        Controls c = StartTestOn(5, 2);
+        c.test->OnTestTimerTick();
+        QTest::mouseClick(c.Cell(2002), Qt::LeftButton);
+        QTest::mouseClick(c.按钮复位, Qt::LeftButton);
         QCOMPARE(OpenCards().size(), 10);
-        QCOMPARE(TimerPeriod(w.测试计时时钟), 0);
-        QCOMPARE(w.测试计时进度->value(), 20);
-        QCOMPARE(w.找字目标->text(), QString());
+        QCOMPARE(TimerPeriod(c.测试计时时钟), 0);
+        QCOMPARE(c.测试计时进度->value(), 20);
+        QCOMPARE(c.找字目标->text(), QString());
         VerifyTestControlsEnabled(true);
     }
 
@@ -350,11 +341,11 @@ private slots:
     void noLeavesTheTestAsItWas() {
         QFETCH(bool, fromFunctionPanel);
         int ended = 0;
-        SetProcessEnder([&ended](int) { ++ended; });
-        MainWindow& w = StartTestOn(5, 3);
-        w.OnTestTimerTick();
-        w.OnTestTimerTick();
-        QTest::mouseClick(w.Cell(2007), Qt::LeftButton);
+        m_world.services.endProcess = [&ended](int) { ++ended; };
+        Controls c = StartTestOn(5, 3);
+        c.test->OnTestTimerTick();
+        c.test->OnTestTimerTick();
+        QTest::mouseClick(c.Cell(2007), Qt::LeftButton);
         const QStringList before = Snapshot();
         m_world.sounds.clear();
 
@@ -363,9 +354,7 @@ private slots:
             ownerless = qobject_cast<ExitConfirmWindow*>(window) != nullptr &&
                         window->parentWidget() == nullptr;
         });
-        QTest::mouseClick(fromFunctionPanel ? w.FunctionPanelWindow()->Button(6) : w.按钮退出,
-                          Qt::LeftButton);
-        SetProcessEnder({});
+        QTest::mouseClick(fromFunctionPanel ? c.functions->Button(6) : c.按钮退出, Qt::LeftButton);
         QVERIFY(ownerless);
         QCOMPARE(ended, 0);
         QCOMPARE(Snapshot(), before);
@@ -373,8 +362,8 @@ private slots:
         // Function button 6 stops the playing sound and plays none of its own.
         QCOMPARE(m_world.sounds, fromFunctionPanel ? QStringList{"stop"} : QStringList{});
         // The test goes on.
-        w.OnTestTimerTick();
-        QCOMPARE(w.测试计时进度->value(), 27);
+        c.test->OnTestTimerTick();
+        QCOMPARE(c.测试计时进度->value(), 27);
     }
 };
 

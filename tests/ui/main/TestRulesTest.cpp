@@ -24,10 +24,10 @@ TEST(TimeLimits, TheTenItemsInOrder) {
 }
 
 TEST(TargetDraw, EveryNumberFromOneToTenAndNothingElse) {
-    SeedTestRandom(1);
+    TargetDraw draw(1);
     std::set<int> seen;
     for (int i = 0; i < 1000; ++i) {
-        const int r = DrawTargetNumber();
+        const int r = draw.Next();
         ASSERT_GE(r, 1);
         ASSERT_LE(r, 10);
         seen.insert(r);
@@ -37,10 +37,10 @@ TEST(TargetDraw, EveryNumberFromOneToTenAndNothingElse) {
 
 TEST(TargetDraw, TheSameSeedDrawsTheSameTargets) {
     auto draws = [](std::uint32_t seed) {
-        SeedTestRandom(seed);
+        TargetDraw draw(seed);
         std::vector<int> numbers;
         for (int i = 0; i < 20; ++i) {
-            numbers.push_back(DrawTargetNumber());
+            numbers.push_back(draw.Next());
         }
         return numbers;
     };

@@ -1,31 +1,16 @@
 // Placement of MainWindow and its two panels, the slides, and the panels' buttons.
 // Built twice: on an 800x600 and on a 1024x768 offscreen screen.
-#include "app/Gbk.h"
-#include "app/Globals.h"
 #include "assets/Assets.h"
-#include "support/UiTestSupport.h"
-#include "ui/main/Canvas.h"
-#include "ui/main/ClickLabel.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/PictureButton.h"
-#include "ui/main/SplashWindow.h"
+#include "support/ShownWindow.h"
 #include "ui/main/Timers.h"
-#include "ui/panels/FunctionPanel.h"
-#include "ui/panels/LessonPanel.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QFile>
-#include <QLabel>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 using namespace kivola;
-using kivola::testing::WriteSettingsFile;
+using namespace kivola::test;
 
 namespace {
 
@@ -46,10 +31,10 @@ int SlideSteps(QTimer* timer, QWidget* panel, const std::function<void()>& tick)
     return timer->isActive() ? -1 : steps;
 }
 
-QStringList Captions(MainWindow& w, int first) {
+QStringList Captions(const Controls& c, int first) {
     QStringList captions;
     for (int i = first; i < first + 10; ++i) {
-        captions << w.Cell(i)->text();
+        captions << c.Cell(i)->text();
     }
     return captions;
 }
@@ -76,34 +61,37 @@ class PanelsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    World m_world;
     std::unique_ptr<MainWindow> m_window;
     int m_width = 0;
     int m_height = 0;
-    // "play <resource path>" and "stop", in order.
-    QStringList m_sounds;
 
     int CanvasLeft() const { return (m_width - 800) / 2; }
     int CanvasTop() const { return (m_height - 600) / 2; }
 
     // A MainWindow as it is once the splash has gone.
     MainWindow& MakeShownWindow() {
-        m_window = std::make_unique<MainWindow>();
-        QPointer<SplashWindow> splash = m_window->Splash();
-        for (int tick = 0; tick < 9 && splash != nullptr && splash->isVisible(); ++tick) {
-            splash->OnTick();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (splash != nullptr || !QTest::qWaitForWindowExposed(m_window.get())) {
-            qWarning("the splash is still up or MainWindow is not shown");
-        }
+        m_window = test::MakeShownWindow(m_world);
         return *m_window;
     }
 
     void BringLessonPanelOut(MainWindow& w) {
         w.MouseTrigger(795);
-        LessonPanel* panel = w.LessonPanelWindow();
-        SlideSteps(panel->时钟显示课程面板, panel, [panel] { panel->OnShowTick(); });
+        LessonPanel* panel = Controls(w).lessons;
+        SlideSteps(ShowTimer(panel), panel, [panel] { panel->OnShowTick(); });
+    }
+
+    static QTimer* ShowTimer(const FunctionPanel* panel) {
+        return Child<QTimer>(panel, "时钟显示功能面板");
+    }
+    static QTimer* HideTimer(const FunctionPanel* panel) {
+        return Child<QTimer>(panel, "时钟隐藏功能面板");
+    }
+    static QTimer* ShowTimer(const LessonPanel* panel) {
+        return Child<QTimer>(panel, "时钟显示课程面板");
+    }
+    static QTimer* HideTimer(const LessonPanel* panel) {
+        return Child<QTimer>(panel, "时钟隐藏课程面板");
     }
 
 private slots:
@@ -115,34 +103,25 @@ private slots:
     }
 
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        MainWindow::Hooks& hooks = MainWindow::StartupHooks();
-        hooks.askInstallVoice = [] { return false; };
-        hooks.openUrl = [](const QUrl&) {};
-        hooks.programDirectory = m_dir->path().toStdString();
-        m_sounds.clear();
-        hooks.playSound = [this](const QString& path) {
-            m_sounds << QStringLiteral("play ") + path;
-        };
-        hooks.stopSound = [this] { m_sounds << QStringLiteral("stop"); };
+        m_world.Install();
+        QVERIFY(m_world.dir->isValid());
     }
 
     void cleanup() {
         m_window.reset();
-        MainWindow::ResetStartupHooks();
-        m_dir.reset();
+        m_world.Remove();
     }
 
     void placement() {
         MainWindow& w = MakeShownWindow();
+        Controls c(w);
         const QPoint canvas(CanvasLeft(), CanvasTop());
         QCOMPARE(canvas, m_width == 800 ? QPoint(0, 0) : QPoint(112, 84));
         QCOMPARE(w.geometry(), QRect(0, 0, m_width, m_height));
         QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(w.主窗口底板->geometry(), QRect(canvas, QSize(800, 600)));
-        FunctionPanel* functions = w.FunctionPanelWindow();
-        LessonPanel* lessons = w.LessonPanelWindow();
+        QCOMPARE(c.主窗口底板->geometry(), QRect(canvas, QSize(800, 600)));
+        FunctionPanel* functions = c.functions;
+        LessonPanel* lessons = c.lessons;
         QCOMPARE(functions->parentWidget(), static_cast<QWidget*>(&w));
         QCOMPARE(lessons->parentWidget(), static_cast<QWidget*>(&w));
         QCOMPARE(functions->geometry(), QRect(canvas.x() - 112, canvas.y(), 112, 600));
@@ -151,8 +130,8 @@ private slots:
         QVERIFY(lessons->isVisible());
         // Both panels lie above the canvas.
         const QList<QObject*> order = w.children();
-        QVERIFY(order.indexOf(functions) > order.indexOf(w.主窗口底板));
-        QVERIFY(order.indexOf(lessons) > order.indexOf(w.主窗口底板));
+        QVERIFY(order.indexOf(functions) > order.indexOf(c.主窗口底板));
+        QVERIFY(order.indexOf(lessons) > order.indexOf(c.主窗口底板));
 
         // Any move or resize snaps everything back; the panels are docked again.
         functions->move(-40, canvas.y());
@@ -161,89 +140,88 @@ private slots:
         QCOMPARE(functions->pos(), QPoint(canvas.x() - 112, canvas.y()));
         w.resize(300, 200);
         QCOMPARE(w.geometry(), QRect(0, 0, m_width, m_height));
-        QCOMPARE(w.主窗口底板->geometry(), QRect(canvas, QSize(800, 600)));
+        QCOMPARE(c.主窗口底板->geometry(), QRect(canvas, QSize(800, 600)));
         QCOMPARE(w.findChildren<FunctionPanel*>().size(), 1);
         QCOMPARE(w.findChildren<LessonPanel*>().size(), 1);
     }
 
     void slides() {
         MainWindow& w = MakeShownWindow();
-        FunctionPanel* functions = w.FunctionPanelWindow();
-        LessonPanel* lessons = w.LessonPanelWindow();
+        Controls c(w);
+        FunctionPanel* functions = c.functions;
+        LessonPanel* lessons = c.lessons;
         const bool small = m_width == 800;
         const int docked = CanvasLeft() - 112;
         const int lessonDocked = CanvasLeft() + 800;
 
         // Over the enabled blackboard and its characters the pointer is not over the canvas.
-        QTest::mouseMove(w.主窗口底板, QPoint(400, 300));
-        QTest::mouseMove(w.主窗口底板, QPoint(400, 230));
-        QCOMPARE(TimerPeriod(functions->时钟隐藏功能面板), 0);
-        QCOMPARE(TimerPeriod(lessons->时钟隐藏课程面板), 0);
+        QTest::mouseMove(c.主窗口底板, QPoint(400, 300));
+        QTest::mouseMove(c.主窗口底板, QPoint(400, 230));
+        QCOMPARE(TimerPeriod(HideTimer(functions)), 0);
+        QCOMPARE(TimerPeriod(HideTimer(lessons)), 0);
 
         // The pointer on the bare left strip of the canvas.
-        QTest::mouseMove(w.主窗口底板, QPoint(10, 300));
-        QCOMPARE(TimerPeriod(functions->时钟显示功能面板), 100);
-        QCOMPARE(TimerPeriod(functions->时钟隐藏功能面板), 0);
-        QCOMPARE(SlideSteps(functions->时钟显示功能面板, functions,
-                            [functions] { functions->OnShowTick(); }),
-                 small ? 12 : 0);
+        QTest::mouseMove(c.主窗口底板, QPoint(10, 300));
+        QCOMPARE(TimerPeriod(ShowTimer(functions)), 100);
+        QCOMPARE(TimerPeriod(HideTimer(functions)), 0);
+        QCOMPARE(
+            SlideSteps(ShowTimer(functions), functions, [functions] { functions->OnShowTick(); }),
+            small ? 12 : 0);
         QCOMPARE(functions->pos(), QPoint(small ? 8 : 0, CanvasTop()));
-        QVERIFY(!w.黑板->isEnabled());
+        QVERIFY(!c.黑板->isEnabled());
 
         // Out on a small screen, the panel covers the strip: the pointer is over the panel.
-        QTest::mouseMove(w.主窗口底板, QPoint(11, 300));
-        QCOMPARE(TimerPeriod(functions->时钟隐藏功能面板), small ? 0 : 100);
+        QTest::mouseMove(c.主窗口底板, QPoint(11, 300));
+        QCOMPARE(TimerPeriod(HideTimer(functions)), small ? 0 : 100);
         // The disabled blackboard passes the pointer on to the canvas: moving over one of its
         // characters brings the panels back.
-        QTest::mouseMove(w.主窗口底板, QPoint(400, 230));
-        QCOMPARE(TimerPeriod(functions->时钟隐藏功能面板), 100);
-        QCOMPARE(TimerPeriod(lessons->时钟隐藏课程面板), 100);
-        QCOMPARE(SlideSteps(functions->时钟隐藏功能面板, functions,
-                            [functions] { functions->OnHideTick(); }),
-                 small ? 12 : 0);
-        QCOMPARE(functions->pos(), QPoint(docked, CanvasTop()));
-        QVERIFY(w.黑板->isEnabled());
+        QTest::mouseMove(c.主窗口底板, QPoint(400, 230));
+        QCOMPARE(TimerPeriod(HideTimer(functions)), 100);
+        QCOMPARE(TimerPeriod(HideTimer(lessons)), 100);
         QCOMPARE(
-            SlideSteps(lessons->时钟隐藏课程面板, lessons, [lessons] { lessons->OnHideTick(); }),
-            0);
-
-        QTest::mouseMove(w.主窗口底板, QPoint(790, 300));
-        QCOMPARE(TimerPeriod(lessons->时钟显示课程面板), 100);
-        QCOMPARE(
-            SlideSteps(lessons->时钟显示课程面板, lessons, [lessons] { lessons->OnShowTick(); }),
+            SlideSteps(HideTimer(functions), functions, [functions] { functions->OnHideTick(); }),
             small ? 12 : 0);
+        QCOMPARE(functions->pos(), QPoint(docked, CanvasTop()));
+        QVERIFY(c.黑板->isEnabled());
+        QCOMPARE(SlideSteps(HideTimer(lessons), lessons, [lessons] { lessons->OnHideTick(); }), 0);
+
+        QTest::mouseMove(c.主窗口底板, QPoint(790, 300));
+        QCOMPARE(TimerPeriod(ShowTimer(lessons)), 100);
+        QCOMPARE(SlideSteps(ShowTimer(lessons), lessons, [lessons] { lessons->OnShowTick(); }),
+                 small ? 12 : 0);
         QCOMPARE(lessons->pos(), QPoint(small ? 680 : 912, CanvasTop()));
-        QVERIFY(!w.黑板->isEnabled());
+        QVERIFY(!c.黑板->isEnabled());
 
         w.MouseTrigger(789);
-        QCOMPARE(
-            SlideSteps(lessons->时钟隐藏课程面板, lessons, [lessons] { lessons->OnHideTick(); }),
-            small ? 12 : 0);
+        QCOMPARE(SlideSteps(HideTimer(lessons), lessons, [lessons] { lessons->OnHideTick(); }),
+                 small ? 12 : 0);
         QCOMPARE(lessons->pos(), QPoint(lessonDocked, CanvasTop()));
-        QVERIFY(w.黑板->isEnabled());
+        QVERIFY(c.黑板->isEnabled());
     }
 
     void hideTickStopsShowTimer() {
         MainWindow& w = MakeShownWindow();
-        FunctionPanel* functions = w.FunctionPanelWindow();
-        LessonPanel* lessons = w.LessonPanelWindow();
+        Controls c(w);
+        FunctionPanel* functions = c.functions;
+        LessonPanel* lessons = c.lessons;
         w.MouseTrigger(0);
         w.MouseTrigger(500);
-        QVERIFY(functions->时钟显示功能面板->isActive());
+        QVERIFY(ShowTimer(functions)->isActive());
         functions->OnHideTick();
-        QVERIFY(!functions->时钟显示功能面板->isActive());
+        QVERIFY(!ShowTimer(functions)->isActive());
         w.MouseTrigger(799);
         w.MouseTrigger(500);
         lessons->OnHideTick();
-        QVERIFY(!lessons->时钟显示课程面板->isActive());
+        QVERIFY(!ShowTimer(lessons)->isActive());
         w.MouseTrigger(799);
         lessons->OnShowTick();
-        QVERIFY(!lessons->时钟隐藏课程面板->isActive());
+        QVERIFY(!HideTimer(lessons)->isActive());
     }
 
     void functionButtons() {
         MainWindow& w = MakeShownWindow();
-        FunctionPanel* panel = w.FunctionPanelWindow();
+        Controls c(w);
+        FunctionPanel* panel = c.functions;
         const QStringList captions = {"更改用户名", "语音设置", "字体设置",
                                       "颜色设置",   "课程设置", "退出"};
         for (int k = 1; k <= 6; ++k) {
@@ -257,15 +235,15 @@ private slots:
             QVERIFY(button->isVisible());
             QVERIFY(caption->isVisible());
         }
-        QCOMPARE(panel->Button(1), panel->功能按钮);
+        QCOMPARE(panel->Button(1), Child<PictureButton>(panel, "功能按钮"));
         QVERIFY(panel->Button(7) == nullptr);
 
-        w.SetSettingsButtonsDisabled(true);
+        c.functions->SetSettingsButtonsDisabled(true);
         for (int k = 1; k <= 5; ++k) {
             QVERIFY(!panel->Button(k)->isEnabled());
         }
         QVERIFY(panel->Button(6)->isEnabled());
-        w.SetSettingsButtonsDisabled(false);
+        c.functions->SetSettingsButtonsDisabled(false);
         for (int k = 1; k <= 6; ++k) {
             QVERIFY(panel->Button(k)->isEnabled());
         }
@@ -292,18 +270,18 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QStringList, sounds);
         MainWindow& w = MakeShownWindow();
+        Controls c(w);
         if (lessonPanel) {
             BringLessonPanelOut(w);
         }
-        PictureButton* button =
-            lessonPanel ? w.LessonPanelWindow()->Button(tag) : w.FunctionPanelWindow()->Button(tag);
+        PictureButton* button = lessonPanel ? c.lessons->Button(tag) : c.functions->Button(tag);
         QVERIFY(button != nullptr);
-        m_sounds.clear();
+        m_world.sounds.clear();
         LeaveModalWindowSoon();
         QTest::mouseClick(button, Qt::LeftButton);
         // A click that opened no window leaves the helper nothing to do.
         QCoreApplication::processEvents();
-        QCOMPARE(m_sounds, sounds);
+        QCOMPARE(m_world.sounds, sounds);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -331,85 +309,89 @@ private slots:
         QFETCH(QString, characters);
         QFETCH(QString, lastPinyin);
         MainWindow& w = MakeShownWindow();
+        Controls c(w);
         BringLessonPanelOut(w);
-        PictureButton* button = w.LessonPanelWindow()->Button(n);
+        PictureButton* button = c.lessons->Button(n);
         QVERIFY(button != nullptr);
         QCOMPARE(button->geometry(), QRect(11, 20 + 57 * (n - 1), 90, 40));
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(w.课程标签->text(), title);
-        QCOMPARE(Captions(w, 1).join(QString()), characters);
-        QCOMPARE(w.Cell(1010)->text(), lastPinyin);
+        QCOMPARE(c.课程标签->text(), title);
+        QCOMPARE(Captions(c, 1).join(QString()), characters);
+        QCOMPARE(c.Cell(1010)->text(), lastPinyin);
         QVERIFY(!button->isEnabled());
-        QCOMPARE(w.FindChosenLesson(), n);
+        QCOMPARE(c.lessons->FindChosenLesson(), n);
     }
 
     void lessonButtons() {
         MainWindow& w = MakeShownWindow();
-        LessonPanel* panel = w.LessonPanelWindow();
-        QCOMPARE(w.FindChosenLesson(), 0);
+        Controls c(w);
+        LessonPanel* panel = c.lessons;
+        QCOMPARE(c.lessons->FindChosenLesson(), 0);
         BringLessonPanelOut(w);
         // A test is running when the lesson is chosen.
-        w.SetCellGroup(2000, Qt::gray, Qt::gray, true);
-        w.SetCellGroup(1000, Qt::gray, Qt::black, false);
-        w.SetSettingsButtonsDisabled(true);
-        w.按钮测试->setEnabled(false);
+        c.黑板->SetCellGroup(2000, Qt::gray, Qt::gray, true);
+        c.黑板->SetCellGroup(1000, Qt::gray, Qt::black, false);
+        c.functions->SetSettingsButtonsDisabled(true);
+        c.按钮测试->setEnabled(false);
 
         QTest::mouseClick(panel->Button(3), Qt::LeftButton);
-        QCOMPARE(w.课程标签->text(), QStringLiteral("第三课"));
-        QCOMPARE(Captions(w, 1),
+        QCOMPARE(c.课程标签->text(), QStringLiteral("第三课"));
+        QCOMPARE(Captions(c, 1),
                  (QStringList{"爷", "奶", "爸", "妈", "儿", "女", "叔", "伯", "姑", "姨"}));
-        QCOMPARE(Captions(w, 1001),
+        QCOMPARE(Captions(c, 1001),
                  (QStringList{"yé", "nǎi", "bà", "mā", "ér", "nǚ", "shū", "bó", "ɡū", "yí"}));
-        QVERIFY(w.Cell(2003)->isHidden());
-        QVERIFY(w.Cell(1003)->isVisible());
-        QVERIFY(w.按钮测试->isEnabled());
-        QVERIFY(w.FunctionPanelWindow()->Button(2)->isEnabled());
+        QVERIFY(c.Cell(2003)->isHidden());
+        QVERIFY(c.Cell(1003)->isVisible());
+        QVERIFY(c.按钮测试->isEnabled());
+        QVERIFY(c.functions->Button(2)->isEnabled());
         QVERIFY(!panel->Button(3)->isEnabled());
-        QCOMPARE(w.FindChosenLesson(), 3);
+        QCOMPARE(c.lessons->FindChosenLesson(), 3);
 
         QTest::mouseClick(panel->Button(5), Qt::LeftButton);
-        QCOMPARE(w.课程标签->text(), QStringLiteral("第五课"));
+        QCOMPARE(c.课程标签->text(), QStringLiteral("第五课"));
         QVERIFY(panel->Button(3)->isEnabled());
         QVERIFY(!panel->Button(5)->isEnabled());
-        QCOMPARE(w.FindChosenLesson(), 5);
+        QCOMPARE(c.lessons->FindChosenLesson(), 5);
 
         // The chosen lesson's button does nothing.
-        w.课程标签->setText(QStringLiteral("unchanged"));
-        w.Cell(1)->setText(QStringLiteral("x"));
+        c.课程标签->setText(QStringLiteral("unchanged"));
+        c.Cell(1)->setText(QStringLiteral("x"));
         QTest::mouseClick(panel->Button(5), Qt::LeftButton);
-        QCOMPARE(w.课程标签->text(), QStringLiteral("unchanged"));
-        QCOMPARE(w.Cell(1)->text(), QStringLiteral("x"));
+        QCOMPARE(c.课程标签->text(), QStringLiteral("unchanged"));
+        QCOMPARE(c.Cell(1)->text(), QStringLiteral("x"));
         for (int tag = 1; tag <= 10; ++tag) {
             QCOMPARE(panel->Button(tag)->isEnabled(), tag != 5);
         }
     }
 
     void storedLessonShown() {
-        WriteSettingsFile(m_dir->path(),
+        WriteSettingsFile(m_world.dir->path(),
                           QStringLiteral("[学习数据]\n第三课=人口手足眼耳鼻舌脑心*^*rén&*&kǒu&*&"
                                          "shǒu&*&zú&*&yǎn&*&ěr&*&bí&*&shé&*&nǎo&*&xīn&*&\n"
                                          "第四课=\n"));
         MainWindow& w = MakeShownWindow();
+        Controls c(w);
         BringLessonPanelOut(w);
-        QTest::mouseClick(w.LessonPanelWindow()->Button(3), Qt::LeftButton);
-        QCOMPARE(w.课程标签->text(), QStringLiteral("第三课"));
-        QCOMPARE(Captions(w, 1).join(QString()), QStringLiteral("人口手足眼耳鼻舌脑心"));
-        QCOMPARE(w.Cell(1002)->text(), QStringLiteral("kǒu"));
+        QTest::mouseClick(c.lessons->Button(3), Qt::LeftButton);
+        QCOMPARE(c.课程标签->text(), QStringLiteral("第三课"));
+        QCOMPARE(Captions(c, 1).join(QString()), QStringLiteral("人口手足眼耳鼻舌脑心"));
+        QCOMPARE(c.Cell(1002)->text(), QStringLiteral("kǒu"));
         // An empty stored lesson stands for the built-in one.
-        QTest::mouseClick(w.LessonPanelWindow()->Button(4), Qt::LeftButton);
-        QCOMPARE(Captions(w, 1).join(QString()), QStringLiteral("桌椅凳柜门窗电脑玩具"));
+        QTest::mouseClick(c.lessons->Button(4), Qt::LeftButton);
+        QCOMPARE(Captions(c, 1).join(QString()), QStringLiteral("桌椅凳柜门窗电脑玩具"));
     }
 
     void panelsTakeNoKeys() {
         MainWindow& w = MakeShownWindow();
+        Controls c(w);
         BringLessonPanelOut(w);
-        PictureButton* button = w.LessonPanelWindow()->Button(2);
+        PictureButton* button = c.lessons->Button(2);
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_Return);
-        QTest::keyClick(w.FunctionPanelWindow()->Button(6), Qt::Key_Space);
+        QTest::keyClick(c.functions->Button(6), Qt::Key_Space);
         QVERIFY(button->isEnabled());
-        QCOMPARE(w.FindChosenLesson(), 0);
-        QCOMPARE(w.课程标签->text(), QStringLiteral("亲爱的宝宝，我们来学习啦！"));
+        QCOMPARE(c.lessons->FindChosenLesson(), 0);
+        QCOMPARE(c.课程标签->text(), QStringLiteral("亲爱的宝宝，我们来学习啦！"));
     }
 };
 

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
     }
 
-    void keysAndCloseRequestsChangeNothing_data() { testing::AddClosingKeyRows(); }
+    void keysAndCloseRequestsChangeNothing_data() { test::AddClosingKeyRows(); }
     void keysAndCloseRequestsChangeNothing() {
         QFETCH(int, key);
         QFETCH(int, modifiers);

@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
     kivola::CurrentLesson = "lesson";
 
     // The real ending, with a line first that tells how far the exit routine had got.
-    kivola::SetProcessEnder([](int code) {
+    const kivola::ProcessEnder ender = [](int code) {
         std::printf("ending code=%d runs=%d\n", code, kivola::ExitRoutineRuns());
         kivola::EndProcessNow(code);
-    });
+    };
 
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&ender] {
         QTimer::singleShot(0, [] {
             QWidget* window = QApplication::activeModalWidget();
             auto* yes = window == nullptr
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             }
             yes->click();
         });
-        kivola::ConfirmExit();
+        kivola::ConfirmExit(ender);
         std::printf("returned\n");
         QApplication::exit(3);
     });

@@ -44,14 +44,10 @@ class ExitConfirmTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_endings.clear();
-        SetProcessEnder([this](int code) { m_endings.push_back({code, ExitRoutineRuns()}); });
-    }
-    void cleanup() { SetProcessEnder({}); }
+    void init() { m_endings.clear(); }
 
     void layout() {
-        ExitConfirmWindow window;
+        ExitConfirmWindow window(m_ender);
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(window.windowTitle().isEmpty());
         QCOMPARE(window.size(), QSize(400, 300));
@@ -64,13 +60,13 @@ private slots:
     }
 
     void keysAndCloseRequestsChangeNothing_data() {
-        testing::AddClosingKeyRows();
+        test::AddClosingKeyRows();
         QTest::newRow("Y") << int(Qt::Key_Y) << int(Qt::NoModifier);
     }
     void keysAndCloseRequestsChangeNothing() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        ExitConfirmWindow window;
+        ExitConfirmWindow window(m_ender);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -92,7 +88,7 @@ private slots:
             ownerless = window != nullptr && window->parentWidget() == nullptr;
         });
         ClickInModalLoop("按钮2", &seen);
-        ConfirmExit();
+        ConfirmExit(m_ender);
         QVERIFY(seen);
         QVERIFY(ownerless);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -107,7 +103,7 @@ private slots:
         CurrentLesson = G("学习");
         bool seen = false;
         ClickInModalLoop("按钮1", &seen);
-        ConfirmExit();
+        ConfirmExit(m_ender);
         QVERIFY(seen);
         QCOMPARE(m_endings.size(), std::size_t(1));
         QCOMPARE(m_endings[0].code, 0);
@@ -132,6 +128,10 @@ private slots:
 
 private:
     std::vector<Ending> m_endings;
+    // Records the ending instead of ending the test program.
+    const ProcessEnder m_ender = [this](int code) {
+        m_endings.push_back({code, ExitRoutineRuns()});
+    };
 };
 
 QTEST_MAIN(ExitConfirmTest)
