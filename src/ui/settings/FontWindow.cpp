@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 
 namespace kivola {
 namespace {
@@ -114,8 +113,15 @@ FontWindow::FontWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeight)
     按钮放弃设置 = MakeButton(this, QStringLiteral("按钮放弃设置"),
                               QStringLiteral("放弃设置并退出"), {345, 310, 105, 25});
 
-    connect(字体选择列表框, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* item) { OnFontSelected(item); });
+    // Only a click selects (keys are discarded); the list takes no focus, which would make
+    // its first item current.
+    字体选择列表框->setFocusPolicy(Qt::NoFocus);
+    connect(字体选择列表框, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = 字体选择列表框->selectedItems();
+        if (!selected.isEmpty()) {
+            OnFontSelected(selected.first());
+        }
+    });
     connect(字体选择列表框, &QListWidget::itemClicked, this, &FontWindow::OnFontSelected);
     connect(按钮保存退出, &QPushButton::clicked, this, &FontWindow::OnSave);
     connect(按钮放弃设置, &QPushButton::clicked, this, &FontWindow::OnDiscard);
@@ -157,14 +163,6 @@ void FontWindow::SelectStoredFace() {
     }
     字体选择列表框->setCurrentRow(-1);
     字体选择列表框->clearSelection();
-}
-
-void FontWindow::showEvent(QShowEvent* event) {
-    GuardedDialog::showEvent(event);
-    // The list lays its items out only once shown: scroll the chosen one to the top again.
-    if (QListWidgetItem* item = 字体选择列表框->currentItem()) {
-        字体选择列表框->scrollToItem(item, QAbstractItemView::PositionAtTop);
-    }
 }
 
 void FontWindow::OnFontSelected(QListWidgetItem* item) {
