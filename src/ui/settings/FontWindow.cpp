@@ -189,11 +189,18 @@ void FontWindow::OnDiscard() {
 
 void FontWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_background.isNull()) {
-        painter.fillRect(rect(), kLabelBackground);
-    } else {
+    if (!m_background.isNull()) {
         painter.drawPixmap(rect(), m_background);
+        return;
     }
+    // Without the art: a plain face headed by the window's title.
+    painter.fillRect(rect(), kLabelBackground);
+    QFont font = painter.font();
+    font.setPixelSize(26);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(40, 120, 40));
+    painter.drawText(QRect(0, 15, width(), 40), Qt::AlignCenter, windowTitle());
 }
 
 void ShowFontWindow(QWidget* owner) {

@@ -259,7 +259,15 @@ void UserNameWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kFace);
     if (!m_background.isNull()) {
         painter.drawPixmap(rect(), m_background);
+        return;
     }
+    // Without the art, the window's title says what it asks for.
+    QFont font = painter.font();
+    font.setPixelSize(26);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(40, 120, 40));
+    painter.drawText(QRect(0, 20, width(), 40), Qt::AlignCenter, windowTitle());
 }
 
 void ShowUserNameWindow(QWidget* owner) {

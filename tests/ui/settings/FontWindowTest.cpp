@@ -264,6 +264,18 @@ private slots:
         QCOMPARE(m_folder->Bytes(), FileBytes(file));
     }
 
+    // A face chosen from the list is what the file holds afterwards.
+    void choosingAGivenFaceSavesIt() {
+        FontWindow::SetNameSource([] {
+            return std::vector<std::string>{"宋体", "文鼎习字体", "AR PL New Kai"};
+        });
+        Open();
+        ClickItem(QStringLiteral("文鼎习字体"));
+        QCOMPARE(Label("标签字体名")->text(), QStringLiteral("文鼎习字体"));
+        QTest::mouseClick(Button("按钮保存退出"), Qt::LeftButton);
+        QCOMPARE(m_folder->Bytes(), FileBytes(QStringLiteral("[系统字体]\n显示字体=文鼎习字体\n")));
+    }
+
     // The stored face's item is the first one shown, even far down a long list.
     void storedItemIsScrolledToTheTop() {
         QStringList enumerated;
