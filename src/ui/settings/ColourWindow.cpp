@@ -101,12 +101,9 @@ ColourWindow::ColourWindow(ColourPreview& preview, QWidget* parent)
 
     // Opening: cursors, then the pickers. A colour not stored starts from the board.
     setCursor(AppCursor(CursorId::Arrow));
-    颜色选择器黑板颜色->SetColour(
-        StoredBlackboardColour().value_or(ToNumber(m_preview.BlackboardColour())));
-    颜色选择器文字颜色->SetColour(
-        StoredCharacterColour().value_or(ToNumber(m_preview.CharacterColour())));
-    颜色选择器拼音颜色->SetColour(
-        StoredPinyinColour().value_or(ToNumber(m_preview.PinyinColour())));
+    颜色选择器黑板颜色->SetColour(BlackboardColourOr(ToNumber(m_preview.BlackboardColour())));
+    颜色选择器文字颜色->SetColour(CharacterColourOr(ToNumber(m_preview.CharacterColour())));
+    颜色选择器拼音颜色->SetColour(PinyinColourOr(ToNumber(m_preview.PinyinColour())));
 }
 
 bool ColourWindow::CheckColourRules() {

@@ -153,9 +153,12 @@ private slots:
         QTest::newRow("a number at the start of the text counts")
             << QStringLiteral("[自定义颜色]\n文字颜色=123abc\n") << system
             << QList<int>{0, 123, 32896};
-        QTest::newRow("colours outside 0..16777215 and empty ones read as missing")
-            << QStringLiteral("[自定义颜色]\n黑板颜色=-5\n文字颜色=99999999999\n拼音颜色=\n") << own
-            << own;
+        QTest::newRow("colours outside 0..16777215 read as missing")
+            << QStringLiteral(
+                   "[自定义颜色]\n黑板颜色=-5\n文字颜色=99999999999\n拼音颜色=16777216\n")
+            << own << own;
+        QTest::newRow("an empty text is black") << QStringLiteral("[自定义颜色]\n文字颜色=\n")
+                                                << own << QList<int>{kDarkGreen, 0, kRed};
         QTest::newRow("the largest colour is kept")
             << QStringLiteral("[自定义颜色]\n拼音颜色=16777215\n") << system
             << QList<int>{0, 12632256, 16777215};
