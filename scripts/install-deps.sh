@@ -15,6 +15,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libfontconfig-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
+  fonts-arphic-gkai00mp fonts-arphic-gbsn00lp
   # pinyin data set the character database is built from
   golang-github-mozillazg-go-pinyin-dev
   # tests and benchmarks

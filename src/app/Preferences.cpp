@@ -42,6 +42,12 @@ std::optional<int> ReadColour(const Key& key) {
     return colour;
 }
 
+int ReadColourOr(const Key& key, int def) {
+    const int colour =
+        SettingToNumber(ReadSetting(G(key.section), G(key.name), NumberToSetting(def)));
+    return colour < 0 || colour > kLargestColour ? def : colour;
+}
+
 } // namespace
 
 std::string ChildName() {
@@ -94,6 +100,15 @@ std::optional<int> StoredCharacterColour() {
 }
 std::optional<int> StoredPinyinColour() {
     return ReadColour(kPinyinColour);
+}
+int BlackboardColourOr(int def) {
+    return ReadColourOr(kBlackboardColour, def);
+}
+int CharacterColourOr(int def) {
+    return ReadColourOr(kCharacterColour, def);
+}
+int PinyinColourOr(int def) {
+    return ReadColourOr(kPinyinColour, def);
 }
 bool SetBlackboardColour(int colour) {
     return kBlackboardColour.Write(NumberToSetting(colour));

@@ -42,6 +42,12 @@ bool SetUsesSystemColours(bool useSystemColours);
 std::optional<int> StoredBlackboardColour();
 std::optional<int> StoredCharacterColour();
 std::optional<int> StoredPinyinColour();
+// The same keys as the colour window starts from them: def when the key is missing or holds
+// a number outside 0..16777215; any other text is read as a number (so an empty one, or one
+// that does not begin with a number, gives 0, black).
+int BlackboardColourOr(int def);
+int CharacterColourOr(int def);
+int PinyinColourOr(int def);
 bool SetBlackboardColour(int colour);
 bool SetCharacterColour(int colour);
 bool SetPinyinColour(int colour);
