@@ -13,13 +13,35 @@ namespace kivola::art {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-QPen LinePen(const QColor& c, double w) {
+const QColor kFlowerColours[] = {QColor(255, 150, 190), QColor(255, 255, 255),
+                                 QColor(180, 160, 255), QColor(255, 200, 90),
+                                 QColor(255, 120, 120), QColor(140, 200, 255)};
+
+bool InAny(const QPointF& pt, const std::vector<QRectF>& rects) {
+    for (const QRectF& r : rects)
+        if (r.contains(pt))
+            return true;
+    return false;
+}
+} // namespace
+
+QPen Line(const QColor& c, double w) {
     QPen pen(c, w);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
 }
-} // namespace
+
+void Glow(QPainter& p, QPointF c, double r, std::initializer_list<QGradientStop> stops,
+          double discRadius, QPointF shift) {
+    QRadialGradient g(c + shift, r);
+    for (const QGradientStop& s : stops)
+        g.setColorAt(s.first, s.second);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    const double d = discRadius > 0 ? discRadius : r;
+    p.drawEllipse(c, d, d);
+}
 
 QImage NewImage(int w, int h, const QColor& fill) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -64,12 +86,12 @@ void OutlinedText(QPainter& p, const QRectF& rect, const QString& text, const QF
     p.save();
     if (shadow.alpha() > 0) {
         QPainterPath s = path.translated(outlineWidth * 0.6 + 1.0, outlineWidth * 0.8 + 1.5);
-        p.setPen(LinePen(shadow, outlineWidth * 2.0));
+        p.setPen(Line(shadow, outlineWidth * 2.0));
         p.setBrush(shadow);
         p.drawPath(s);
     }
     if (outlineWidth > 0) {
-        p.setPen(LinePen(outline, outlineWidth * 2.0));
+        p.setPen(Line(outline, outlineWidth * 2.0));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     }
@@ -91,7 +113,7 @@ BearLook CreamBear() {
 
 void Paw(QPainter& p, QPointF at, double r, const BearLook& look) {
     const double lw = std::max(1.0, r * 0.07);
-    p.setPen(LinePen(look.line, lw));
+    p.setPen(Line(look.line, lw));
     p.setBrush(look.fur);
     p.drawEllipse(at, r * 0.26, r * 0.24);
     p.setPen(Qt::NoPen);
@@ -105,7 +127,7 @@ void BearHead(QPainter& p, QPointF c, double r, const BearLook& look) {
     // Ears.
     for (int side : {-1, 1}) {
         const QPointF ear = c + QPointF(side * r * 0.68, -r * 0.66);
-        p.setPen(LinePen(look.line, lw));
+        p.setPen(Line(look.line, lw));
         p.setBrush(look.fur);
         p.drawEllipse(ear, r * 0.36, r * 0.36);
         p.setPen(Qt::NoPen);
@@ -116,7 +138,7 @@ void BearHead(QPainter& p, QPointF c, double r, const BearLook& look) {
     QRadialGradient g(c + QPointF(-r * 0.35, -r * 0.45), r * 1.5);
     g.setColorAt(0, look.fur.lighter(118));
     g.setColorAt(1, look.fur.darker(108));
-    p.setPen(LinePen(look.line, lw));
+    p.setPen(Line(look.line, lw));
     p.setBrush(g);
     p.drawEllipse(c, r, r * 0.94);
     // Muzzle.
@@ -147,7 +169,7 @@ void BearHead(QPainter& p, QPointF c, double r, const BearLook& look) {
     smile.moveTo(nose + QPointF(-r * 0.2, r * 0.18));
     smile.quadTo(nose + QPointF(-r * 0.1, r * 0.32), nose + QPointF(0, r * 0.2));
     smile.quadTo(nose + QPointF(r * 0.1, r * 0.32), nose + QPointF(r * 0.2, r * 0.18));
-    p.setPen(LinePen(QColor(60, 34, 22), std::max(0.8, r * 0.055)));
+    p.setPen(Line(QColor(60, 34, 22), std::max(0.8, r * 0.055)));
     p.setBrush(Qt::NoBrush);
     p.drawPath(smile);
     p.restore();
@@ -164,7 +186,7 @@ BearPaws Bear(QPainter& p, QPointF head, double r, const BearLook& look, const B
         // Feet.
         for (int side : {-1, 1}) {
             const QPointF foot = body + QPointF(side * r * (pose.sitting ? 0.62 : 0.45), bh * 0.86);
-            p.setPen(LinePen(look.line, lw));
+            p.setPen(Line(look.line, lw));
             p.setBrush(look.fur.darker(104));
             p.drawEllipse(foot, r * 0.34, r * 0.26);
             p.setPen(Qt::NoPen);
@@ -174,7 +196,7 @@ BearPaws Bear(QPainter& p, QPointF head, double r, const BearLook& look, const B
         QRadialGradient g(body + QPointF(-bw * 0.3, -bh * 0.4), bw * 1.6);
         g.setColorAt(0, look.fur.lighter(112));
         g.setColorAt(1, look.fur.darker(110));
-        p.setPen(LinePen(look.line, lw));
+        p.setPen(Line(look.line, lw));
         p.setBrush(g);
         p.drawEllipse(body, bw, bh);
         p.setPen(Qt::NoPen);
@@ -186,9 +208,9 @@ BearPaws Bear(QPainter& p, QPointF head, double r, const BearLook& look, const B
             const QPointF shoulder = head + QPointF(side * r * 0.7, r * 0.95);
             const QPointF dir(side * std::sin(a), std::cos(a));
             const QPointF end = shoulder + dir * (r * 0.85);
-            p.setPen(LinePen(look.line, r * 0.4 + 2 * lw));
+            p.setPen(Line(look.line, r * 0.4 + 2 * lw));
             p.drawLine(shoulder, end);
-            QPen fur = LinePen(look.fur, r * 0.4);
+            QPen fur = Line(look.fur, r * 0.4);
             p.setPen(fur);
             p.drawLine(shoulder, end);
             (side < 0 ? paws.left : paws.right) = end + dir * (r * 0.06);
@@ -203,16 +225,94 @@ BearPaws Bear(QPainter& p, QPointF head, double r, const BearLook& look, const B
 
 void Flower(QPainter& p, QPointF c, double r, const QColor& petal) {
     p.save();
-    p.setPen(LinePen(petal.darker(135), std::max(0.6, r * 0.12)));
+    p.setPen(Line(petal.darker(135), std::max(0.6, r * 0.12)));
     p.setBrush(petal);
     for (int i = 0; i < 5; ++i) {
         const double a = i * 2 * kPi / 5 - kPi / 2;
         p.drawEllipse(c + QPointF(std::cos(a), std::sin(a)) * (r * 0.58), r * 0.46, r * 0.46);
     }
-    p.setPen(LinePen(QColor(214, 140, 20), std::max(0.5, r * 0.1)));
+    p.setPen(Line(QColor(214, 140, 20), std::max(0.5, r * 0.1)));
     p.setBrush(QColor(255, 214, 60));
     p.drawEllipse(c, r * 0.36, r * 0.36);
     p.restore();
+}
+
+QColor FlowerColour(int i) {
+    return kFlowerColours[((i % 6) + 6) % 6];
+}
+
+void Meadow(QPainter& p, int w, int h, double hillTop, std::uint32_t seed) {
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0, QColor(230, 247, 208));
+    sky.setColorAt(1, QColor(196, 232, 160));
+    p.fillRect(QRectF(0, 0, w, h), sky);
+    Rng rng(seed);
+    // Soft light spots give the ground some life without drawing the eye.
+    for (int i = 0; i < w * h / 9000; ++i) {
+        QRadialGradient g(QPointF(rng.Range(0, w), rng.Range(0, h)), rng.Range(20, 60));
+        g.setColorAt(0, QColor(255, 255, 230, 60));
+        g.setColorAt(1, QColor(255, 255, 230, 0));
+        p.fillRect(QRectF(0, 0, w, h), g);
+    }
+    const QColor hills[] = {QColor(176, 222, 132), QColor(154, 208, 112)};
+    for (int k = 0; k < 2; ++k) {
+        QPainterPath hill;
+        const double top = hillTop + k * (h - hillTop) * 0.35;
+        hill.moveTo(0, h);
+        hill.lineTo(0, top + 10 - k * 6);
+        const double a = rng.Range(0.3, 0.7) * w;
+        hill.cubicTo(a * 0.5, top - 18, a, top - 12, a + w * 0.15, top + 4);
+        hill.cubicTo(w * 0.8, top + 18, w * 0.9, top - 14, w, top + 2);
+        hill.lineTo(w, h);
+        hill.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(hills[k]);
+        p.drawPath(hill);
+    }
+}
+
+void Sprinkle(QPainter& p, const QRectF& area, const std::vector<QRectF>& quiet, int tufts,
+              int flowers, std::uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < tufts; ++i) {
+        const QPointF at(rng.Range(area.left(), area.right()),
+                         rng.Range(area.top(), area.bottom()));
+        const double h = rng.Range(6, 11);
+        if (InAny(at, quiet) || InAny(at - QPointF(0, h), quiet))
+            continue;
+        GrassTuft(p, at, h, QColor(100, 176, 72, 200));
+    }
+    for (int i = 0; i < flowers; ++i) {
+        const QPointF at(rng.Range(area.left(), area.right()),
+                         rng.Range(area.top(), area.bottom()));
+        const double r = rng.Range(3.5, 5.5);
+        const QRectF box(at.x() - r * 1.6, at.y() - r * 1.6, r * 3.2, r * 3.2);
+        bool clear = true;
+        for (const QRectF& q : quiet)
+            if (q.intersects(box))
+                clear = false;
+        if (!clear)
+            continue;
+        p.setPen(Line(QColor(80, 150, 60), 1.2));
+        p.drawLine(at, at + QPointF(0, r * 2.2));
+        Flower(p, at, r, FlowerColour(static_cast<int>(rng.Next() % 6)));
+    }
+}
+
+QImage MeadowPicture(const MeadowPlan& plan) {
+    QImage img = NewImage(plan.size.width(), plan.size.height(), Qt::white);
+    QPainter p(&img);
+    Smooth(p);
+    Meadow(p, plan.size.width(), plan.size.height(), plan.hillTop, plan.seed);
+    Sprinkle(p, plan.area, plan.quiet, plan.tufts, plan.flowers, plan.sprinkleSeed);
+    return img;
+}
+
+void Clouds(QPainter& p, std::initializer_list<QPointF> centres, double rx, double ry, int alpha) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, alpha));
+    for (QPointF c : centres)
+        p.drawEllipse(c, rx, ry);
 }
 
 void GrassTuft(QPainter& p, QPointF base, double h, const QColor& colour) {
@@ -238,7 +338,7 @@ void GrassTuft(QPainter& p, QPointF base, double h, const QColor& colour) {
 void Mushroom(QPainter& p, QPointF base, double s) {
     p.save();
     const QColor line(110, 50, 30);
-    p.setPen(LinePen(line, std::max(1.0, s * 0.06)));
+    p.setPen(Line(line, std::max(1.0, s * 0.06)));
     p.setBrush(QColor(255, 244, 220));
     p.drawRoundedRect(QRectF(base.x() - s * 0.22, base.y() - s * 0.75, s * 0.44, s * 0.75),
                       s * 0.15, s * 0.15);
@@ -262,16 +362,16 @@ void Mushroom(QPainter& p, QPointF base, double s) {
 
 void Butterfly(QPainter& p, QPointF c, double s, const QColor& wing) {
     p.save();
-    p.setPen(LinePen(wing.darker(150), std::max(0.6, s * 0.06)));
+    p.setPen(Line(wing.darker(150), std::max(0.6, s * 0.06)));
     for (int side : {-1, 1}) {
         p.setBrush(wing);
         p.drawEllipse(c + QPointF(side * s * 0.42, -s * 0.25), s * 0.42, s * 0.36);
         p.setBrush(wing.lighter(125));
         p.drawEllipse(c + QPointF(side * s * 0.32, s * 0.3), s * 0.28, s * 0.24);
     }
-    p.setPen(LinePen(QColor(70, 45, 30), std::max(1.0, s * 0.14)));
+    p.setPen(Line(QColor(70, 45, 30), std::max(1.0, s * 0.14)));
     p.drawLine(c + QPointF(0, -s * 0.45), c + QPointF(0, s * 0.5));
-    p.setPen(LinePen(QColor(70, 45, 30), std::max(0.6, s * 0.05)));
+    p.setPen(Line(QColor(70, 45, 30), std::max(0.6, s * 0.05)));
     p.drawLine(c + QPointF(0, -s * 0.45), c + QPointF(-s * 0.25, -s * 0.8));
     p.drawLine(c + QPointF(0, -s * 0.45), c + QPointF(s * 0.25, -s * 0.8));
     p.restore();

@@ -1,7 +1,8 @@
 #pragma once
-// Drawing pieces shared by the program's pictures: bears, flowers, wood, glossy shapes and
-// outlined brush letters. Everything is painted with QPainter at the design size, and every
-// "random" detail comes from a fixed seed, so a picture looks the same on every run.
+// Drawing pieces shared by the program's pictures: pens and glows, bears, the meadow with its
+// flowers, wood, and outlined brush letters. Everything is painted with QPainter at the design
+// size, and every "random" detail comes from a fixed seed, so a picture looks the same on every
+// run.
 
 #include <QColor>
 #include <QFont>
@@ -9,9 +10,12 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace kivola::art {
 
@@ -37,6 +41,15 @@ QImage NewImage(int w, int h, const QColor& fill = Qt::transparent);
 void Smooth(QPainter& p);
 
 QColor Mix(const QColor& a, const QColor& b, double t);
+
+// A pen with round joins and caps: every drawn line and outline of the art.
+QPen Line(const QColor& c, double w = 1.5);
+
+// A soft round light (or shade): a disc of radius discRadius around c (the gradient's radius r
+// when discRadius is 0) filled with a radial gradient of stops from c + shift out to r.
+// Leaves the pen off and the gradient as the brush.
+void Glow(QPainter& p, QPointF c, double r, std::initializer_list<QGradientStop> stops,
+          double discRadius = 0, QPointF shift = QPointF());
 
 // Fonts: the Kai brush face for Chinese, a round bold face for Latin letters.
 QFont KaiFont(int pixelSize);
@@ -75,6 +88,25 @@ void BearHead(QPainter& p, QPointF c, double r, const BearLook& look);
 void Paw(QPainter& p, QPointF at, double r, const BearLook& look);
 
 // Meadow details.
+QColor FlowerColour(int i); // six petal colours, i taken modulo 6
+// Light green meadow with two soft rolling hills from hillTop down.
+void Meadow(QPainter& p, int w, int h, double hillTop, std::uint32_t seed);
+// Grass tufts and flowers scattered over area, keeping out of the quiet rectangles.
+void Sprinkle(QPainter& p, const QRectF& area, const std::vector<QRectF>& quiet, int tufts,
+              int flowers, std::uint32_t seed);
+// A meadow picture of the given size: Meadow(hillTop, seed), then Sprinkle over area.
+struct MeadowPlan {
+    QSize size;
+    double hillTop;
+    std::uint32_t seed;
+    QRectF area;
+    std::vector<QRectF> quiet;
+    int tufts, flowers;
+    std::uint32_t sprinkleSeed;
+};
+QImage MeadowPicture(const MeadowPlan& plan);
+// Soft white clouds: one ellipse of radii rx, ry per centre. Leaves the pen off.
+void Clouds(QPainter& p, std::initializer_list<QPointF> centres, double rx, double ry, int alpha);
 void Flower(QPainter& p, QPointF c, double r, const QColor& petal);
 void GrassTuft(QPainter& p, QPointF base, double h, const QColor& colour);
 void Mushroom(QPainter& p, QPointF base, double s);

@@ -1,4 +1,5 @@
-// The two wooden panel boards, the glossy function balls and the ten lesson plaques.
+// The main window's two side panels: the wooden boards, the glossy function balls and the
+// ten lesson plaques.
 
 #include "assets/ArtKit.h"
 #include "assets/Pictures.h"
@@ -10,13 +11,6 @@
 namespace kivola::art {
 
 namespace {
-
-QPen Line(const QColor& c, double w) {
-    QPen pen(c, w);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
 
 const char* const kLessonTitles[] = {"第一课", "第二课", "第三课", "第四课", "第五课",
                                      "第六课", "第七课", "第八课", "第九课", "第十课"};
@@ -53,14 +47,12 @@ QImage PanelPicture(bool lessonPanel) {
         for (int k = 0; k < 6; ++k) {
             // A carved hollow for each ball and a pale plate for its caption.
             const QPointF c(56, 50 + 95 * k);
-            QRadialGradient hollow(c + QPointF(0, 2), 33);
-            hollow.setColorAt(0.0, QColor(120, 70, 30, 0));
-            hollow.setColorAt(0.8, QColor(120, 70, 30, 50));
-            hollow.setColorAt(0.93, QColor(110, 60, 24, 90));
-            hollow.setColorAt(1, QColor(110, 60, 24, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(hollow);
-            p.drawEllipse(c, 33, 33);
+            Glow(p, c, 33,
+                 {{0.0, QColor(120, 70, 30, 0)},
+                  {0.8, QColor(120, 70, 30, 50)},
+                  {0.93, QColor(110, 60, 24, 90)},
+                  {1, QColor(110, 60, 24, 0)}},
+                 0, QPointF(0, 2));
             p.setPen(QPen(QColor(255, 236, 200, 120), 1.2));
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(c.x() - 31, c.y() - 31, 62, 62), 200 * 16, 140 * 16);
