@@ -101,6 +101,60 @@ void OutlinedText(QPainter& p, const QRectF& rect, const QString& text, const QF
     p.restore();
 }
 
+void Title(QPainter& p, const QRectF& rect, const QString& text, int pixelSize) {
+    OutlinedText(p, rect, text, KaiFont(pixelSize), QColor(40, 150, 50), QColor(255, 255, 240),
+                 pixelSize / 15.0, QColor(30, 90, 20, 90));
+}
+
+void PaperCard(QPainter& p, const QRectF& card) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 100, 30, 40));
+    p.drawRoundedRect(card.translated(2, 3), 12, 12);
+    QLinearGradient g(card.topLeft(), card.bottomLeft());
+    g.setColorAt(0, QColor(255, 252, 238));
+    g.setColorAt(1, QColor(253, 244, 220));
+    p.setPen(Line(QColor(214, 168, 96), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(card, 12, 12);
+    p.setPen(QPen(QColor(214, 168, 96, 150), 1.2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(card.adjusted(4, 4, -4, -4), 9, 9);
+    p.restore();
+}
+
+void Crayon(QPainter& p, QPointF tip, double angle, double length, double width,
+            const QColor& colour) {
+    p.save();
+    p.translate(tip);
+    p.rotate(angle);
+    const double w = width / 2, cone = width * 1.1;
+    const double lw = std::max(0.8, width * 0.1);
+    QPainterPath point;
+    point.moveTo(0, 0);
+    point.lineTo(w * 0.9, cone);
+    point.lineTo(-w * 0.9, cone);
+    point.closeSubpath();
+    p.setPen(Line(colour.darker(160), lw));
+    p.setBrush(colour.lighter(115));
+    p.drawPath(point);
+    QLinearGradient g(-w, 0, w, 0);
+    g.setColorAt(0, colour.lighter(135));
+    g.setColorAt(0.45, colour);
+    g.setColorAt(1, colour.darker(135));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(-w, cone, width, length - cone), w * 0.4, w * 0.4);
+    // The paper wrapper with two stripes.
+    p.setBrush(QColor(255, 250, 235, 200));
+    p.drawRect(QRectF(-w, cone + (length - cone) * 0.3, width, (length - cone) * 0.45));
+    p.setPen(Line(colour.darker(120), lw));
+    for (double t : {0.38, 0.67}) {
+        const double y = cone + (length - cone) * t;
+        p.drawLine(QPointF(-w + lw, y), QPointF(w - lw, y));
+    }
+    p.restore();
+}
+
 BearLook BrownBear() {
     return {QColor(170, 108, 57), QColor(246, 214, 166), QColor(84, 48, 24)};
 }

@@ -60,6 +60,17 @@ void OutlinedText(QPainter& p, const QRectF& rect, const QString& text, const QF
                   const QColor& fill, const QColor& outline, double outlineWidth,
                   const QColor& shadow = Qt::transparent);
 
+// A window's title in green brush letters with a light outline and a soft shadow.
+void Title(QPainter& p, const QRectF& rect, const QString& text, int pixelSize);
+
+// A cream paper card with a stitched border, where a window's controls lie: plain inside.
+void PaperCard(QPainter& p, const QRectF& card);
+
+// A wax crayon of the given colour, its tip at tip, lying at angle degrees (0 points the tip
+// up), length long and width wide.
+void Crayon(QPainter& p, QPointF tip, double angle, double length, double width,
+            const QColor& colour);
+
 // Colours of one bear.
 struct BearLook {
     QColor fur;

@@ -31,8 +31,7 @@ QImage ExitPicture() {
            {QPointF(40, 26), QPointF(62, 20), QPointF(84, 28), QPointF(330, 30), QPointF(352, 22),
             QPointF(372, 32)},
            18, 12, 150);
-    OutlinedText(p, QRectF(0, 34, 400, 70), QStringLiteral("真的要退出吗？"), KaiFont(48),
-                 QColor(40, 150, 50), QColor(255, 255, 240), 3.2, QColor(30, 90, 20, 90));
+    Title(p, QRectF(0, 34, 400, 70), QStringLiteral("真的要退出吗？"), 48);
     BearPose wave;
     wave.leftArm = 150;
     wave.rightArm = 30;

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace kivola::art {
 
 namespace {
@@ -74,7 +76,7 @@ QImage PanelPicture(bool lessonPanel) {
     return img;
 }
 
-QImage BallPicture(const QString& state) {
+QImage GlossyBall(int size, const QString& state) {
     QColor base;
     bool flat = false;
     if (state == QLatin1String("normal"))
@@ -88,12 +90,14 @@ QImage BallPicture(const QString& state) {
         flat = true;
     } else
         return QImage();
-    QImage img = NewImage(60, 60);
+    // Designed at 60x60; s scales it.
+    const double s = size / 60.0;
+    QImage img = NewImage(size, size);
     QPainter p(&img);
     Smooth(p);
-    const QPointF c(30, 30);
-    const double r = state == QLatin1String("pressed") ? 27.5 : 28.5;
-    QRadialGradient body(c + QPointF(-9, -11), r * 1.45);
+    const QPointF c(30 * s, 30 * s);
+    const double r = (state == QLatin1String("pressed") ? 27.5 : 28.5) * s;
+    QRadialGradient body(c + QPointF(-9, -11) * s, r * 1.45);
     if (flat) {
         body.setColorAt(0, base.lighter(108));
         body.setColorAt(1, base.darker(108));
@@ -102,7 +106,7 @@ QImage BallPicture(const QString& state) {
         body.setColorAt(0.45, base);
         body.setColorAt(1, base.darker(165));
     }
-    p.setPen(Line(flat ? base.darker(130) : base.darker(190), 1.3));
+    p.setPen(Line(flat ? base.darker(130) : base.darker(190), std::max(1.0, 1.3 * s)));
     p.setBrush(body);
     p.drawEllipse(c, r, r);
     // Light thrown back from below.
@@ -112,7 +116,7 @@ QImage BallPicture(const QString& state) {
         rim.setColorAt(1, QColor(255, 255, 255, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(rim);
-        p.drawEllipse(c, r - 1, r - 1);
+        p.drawEllipse(c, r - s, r - s);
     }
     // The gloss.
     QLinearGradient gloss(QPointF(0, c.y() - r), QPointF(0, c.y()));
@@ -124,16 +128,21 @@ QImage BallPicture(const QString& state) {
     if (!flat) {
         // A little sparkle.
         QPainterPath star;
-        const QPointF s(c.x() + r * 0.42, c.y() - r * 0.42);
-        star.moveTo(s + QPointF(0, -5));
-        star.quadTo(s, s + QPointF(5, 0));
-        star.quadTo(s, s + QPointF(0, 5));
-        star.quadTo(s, s + QPointF(-5, 0));
-        star.quadTo(s, s + QPointF(0, -5));
+        const QPointF at(c.x() + r * 0.42, c.y() - r * 0.42);
+        const double d = 5 * s;
+        star.moveTo(at + QPointF(0, -d));
+        star.quadTo(at, at + QPointF(d, 0));
+        star.quadTo(at, at + QPointF(0, d));
+        star.quadTo(at, at + QPointF(-d, 0));
+        star.quadTo(at, at + QPointF(0, -d));
         p.setBrush(QColor(255, 255, 255, 230));
         p.drawPath(star);
     }
     return img;
+}
+
+QImage BallPicture(const QString& state) {
+    return GlossyBall(60, state);
 }
 
 QImage LessonPicture(int lesson, const QString& state) {
