@@ -31,9 +31,8 @@ void Explorer(QPainter& p, QPointF o, const QColor& outfit) {
     }
     // Shirt in the outfit colour, with a belt and a pocket.
     QRectF body(head.x() - 22, o.y() + 76, 44, 42);
-    QLinearGradient g(body.topLeft(), body.topRight());
-    g.setColorAt(0, outfit.lighter(118));
-    g.setColorAt(1, outfit.darker(112));
+    const QLinearGradient g = Linear(body.topLeft(), body.topRight(),
+                                     {{0, outfit.lighter(118)}, {1, outfit.darker(112)}});
     p.setPen(Line(line, 1.6));
     p.setBrush(g);
     p.drawRoundedRect(body, 14, 14);
@@ -81,9 +80,8 @@ void Explorer(QPainter& p, QPointF o, const QColor& outfit) {
     flame.cubicTo(top + QPointF(-9, -12), top + QPointF(-2, -14), top + QPointF(0, -24));
     flame.cubicTo(top + QPointF(3, -16), top + QPointF(10, -12), top + QPointF(6, -2));
     flame.closeSubpath();
-    QLinearGradient fg(top + QPointF(0, -24), top);
-    fg.setColorAt(0, QColor(255, 90, 30));
-    fg.setColorAt(1, QColor(255, 220, 60));
+    const QLinearGradient fg =
+        Linear(top + QPointF(0, -24), top, {{0, QColor(255, 90, 30)}, {1, QColor(255, 220, 60)}});
     p.setPen(Line(QColor(200, 60, 20), 1.2));
     p.setBrush(fg);
     p.drawPath(flame);
@@ -98,9 +96,8 @@ void Explorer(QPainter& p, QPointF o, const QColor& outfit) {
     dome.moveTo(head + QPointF(-19, -12));
     dome.cubicTo(head + QPointF(-18, -36), head + QPointF(18, -36), head + QPointF(19, -12));
     dome.closeSubpath();
-    QLinearGradient hg(head + QPointF(-18, -30), head + QPointF(18, -12));
-    hg.setColorAt(0, QColor(246, 230, 180));
-    hg.setColorAt(1, QColor(204, 180, 120));
+    const QLinearGradient hg = Linear(head + QPointF(-18, -30), head + QPointF(18, -12),
+                                      {{0, QColor(246, 230, 180)}, {1, QColor(204, 180, 120)}});
     p.setPen(Line(line, 1.6));
     p.setBrush(hg);
     p.drawPath(dome);
@@ -120,10 +117,9 @@ void Scroll(QPainter& p) {
     sheet.lineTo(244, 276);
     sheet.cubicTo(180, 270, 90, 282, 30, 276);
     sheet.closeSubpath();
-    QLinearGradient g(0, 36, 270, 276);
-    g.setColorAt(0, QColor(255, 240, 180));
-    g.setColorAt(0.5, QColor(252, 228, 150));
-    g.setColorAt(1, QColor(240, 204, 118));
+    const QLinearGradient g = Linear(
+        QPointF(0, 36), QPointF(270, 276),
+        {{0, QColor(255, 240, 180)}, {0.5, QColor(252, 228, 150)}, {1, QColor(240, 204, 118)}});
     p.setPen(Line(QColor(170, 120, 50), 1.6));
     p.setBrush(g);
     p.drawPath(sheet);
@@ -134,17 +130,15 @@ void Scroll(QPainter& p) {
     // Rolled ends with wooden knobs.
     for (double y : {22.0, 272.0}) {
         QRectF roll(20, y, 230, 18);
-        QLinearGradient rg(roll.topLeft(), roll.bottomLeft());
-        rg.setColorAt(0, QColor(250, 222, 150));
-        rg.setColorAt(0.5, QColor(232, 186, 100));
-        rg.setColorAt(1, QColor(196, 140, 66));
+        const QLinearGradient rg = Linear(
+            roll.topLeft(), roll.bottomLeft(),
+            {{0, QColor(250, 222, 150)}, {0.5, QColor(232, 186, 100)}, {1, QColor(196, 140, 66)}});
         p.setPen(Line(QColor(150, 98, 40), 1.6));
         p.setBrush(rg);
         p.drawRoundedRect(roll, 9, 9);
         for (double x : {14.0, 256.0}) {
-            QRadialGradient kg(QPointF(x - 2, y + 6), 9);
-            kg.setColorAt(0, QColor(210, 140, 80));
-            kg.setColorAt(1, QColor(130, 70, 30));
+            const QRadialGradient kg = Radial(
+                QPointF(x - 2, y + 6), 9, {{0, QColor(210, 140, 80)}, {1, QColor(130, 70, 30)}});
             p.setBrush(kg);
             p.drawEllipse(QPointF(x, y + 9), 7, 9);
         }

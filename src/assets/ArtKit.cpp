@@ -32,13 +32,24 @@ QPen Line(const QColor& c, double w) {
     return pen;
 }
 
-void Glow(QPainter& p, QPointF c, double r, std::initializer_list<QGradientStop> stops,
-          double discRadius, QPointF shift) {
-    QRadialGradient g(c + shift, r);
+QLinearGradient Linear(QPointF from, QPointF to, std::initializer_list<QGradientStop> stops) {
+    QLinearGradient g(from, to);
     for (const QGradientStop& s : stops)
         g.setColorAt(s.first, s.second);
+    return g;
+}
+
+QRadialGradient Radial(QPointF centre, double radius, std::initializer_list<QGradientStop> stops) {
+    QRadialGradient g(centre, radius);
+    for (const QGradientStop& s : stops)
+        g.setColorAt(s.first, s.second);
+    return g;
+}
+
+void Glow(QPainter& p, QPointF c, double r, std::initializer_list<QGradientStop> stops,
+          double discRadius, QPointF shift) {
     p.setPen(Qt::NoPen);
-    p.setBrush(g);
+    p.setBrush(Radial(c + shift, r, stops));
     const double d = discRadius > 0 ? discRadius : r;
     p.drawEllipse(c, d, d);
 }
@@ -111,9 +122,8 @@ void PaperCard(QPainter& p, const QRectF& card) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 100, 30, 40));
     p.drawRoundedRect(card.translated(2, 3), 12, 12);
-    QLinearGradient g(card.topLeft(), card.bottomLeft());
-    g.setColorAt(0, QColor(255, 252, 238));
-    g.setColorAt(1, QColor(253, 244, 220));
+    const QLinearGradient g = Linear(card.topLeft(), card.bottomLeft(),
+                                     {{0, QColor(255, 252, 238)}, {1, QColor(253, 244, 220)}});
     p.setPen(Line(QColor(214, 168, 96), 2));
     p.setBrush(g);
     p.drawRoundedRect(card, 12, 12);
@@ -138,10 +148,9 @@ void Crayon(QPainter& p, QPointF tip, double angle, double length, double width,
     p.setPen(Line(colour.darker(160), lw));
     p.setBrush(colour.lighter(115));
     p.drawPath(point);
-    QLinearGradient g(-w, 0, w, 0);
-    g.setColorAt(0, colour.lighter(135));
-    g.setColorAt(0.45, colour);
-    g.setColorAt(1, colour.darker(135));
+    const QLinearGradient g =
+        Linear(QPointF(-w, 0), QPointF(w, 0),
+               {{0, colour.lighter(135)}, {0.45, colour}, {1, colour.darker(135)}});
     p.setBrush(g);
     p.drawRoundedRect(QRectF(-w, cone, width, length - cone), w * 0.4, w * 0.4);
     // The paper wrapper with two stripes.
@@ -153,6 +162,36 @@ void Crayon(QPainter& p, QPointF tip, double angle, double length, double width,
         p.drawLine(QPointF(-w + lw, y), QPointF(w - lw, y));
     }
     p.restore();
+}
+
+void LightBulb(QPainter& p, QPointF c, double s) {
+    Glow(p, c, 22 * s,
+         {{0, QColor(255, 250, 170, 220)},
+          {0.6, QColor(255, 236, 120, 90)},
+          {1, QColor(255, 236, 120, 0)}});
+    const QRadialGradient glass = Radial(c + QPointF(-4, -5) * s, 16 * s,
+                                         {{0, QColor(255, 255, 235)}, {1, QColor(255, 214, 60)}});
+    p.setPen(Line(QColor(170, 110, 20), std::max(1.0, 1.6 * s)));
+    p.setBrush(glass);
+    QPainterPath bulb;
+    bulb.addEllipse(c, 12 * s, 12 * s);
+    QPainterPath neck;
+    neck.addRect(QRectF(c.x() - 5.5 * s, c.y() + 6 * s, 11 * s, 9 * s));
+    p.drawPath(bulb.united(neck));
+    p.setBrush(QColor(170, 170, 180));
+    p.setPen(Line(QColor(90, 90, 100), std::max(0.8, 1.2 * s)));
+    p.drawRoundedRect(QRectF(c.x() - 6 * s, c.y() + 14 * s, 12 * s, 8 * s), 2 * s, 2 * s);
+    p.drawLine(QPointF(c.x() - 6 * s, c.y() + 18 * s), QPointF(c.x() + 6 * s, c.y() + 18 * s));
+    p.setPen(Line(QColor(220, 140, 20), std::max(0.8, 1.3 * s)));
+    p.drawLine(c + QPointF(-3, 4) * s, c + QPointF(0, -2) * s);
+    p.drawLine(c + QPointF(0, -2) * s, c + QPointF(3, 4) * s);
+    // Rays.
+    p.setPen(Line(QColor(255, 190, 40), std::max(1.0, 2 * s)));
+    for (int i = -2; i <= 2; ++i) {
+        const double a = (-90 + i * 35) * 3.14159265 / 180;
+        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * (16 * s),
+                   c + QPointF(std::cos(a), std::sin(a)) * (21 * s));
+    }
 }
 
 BearLook BrownBear() {
@@ -189,9 +228,8 @@ void BearHead(QPainter& p, QPointF c, double r, const BearLook& look) {
         p.drawEllipse(ear + QPointF(side * -r * 0.02, r * 0.03), r * 0.2, r * 0.2);
     }
     // Head with a soft light from the upper left.
-    QRadialGradient g(c + QPointF(-r * 0.35, -r * 0.45), r * 1.5);
-    g.setColorAt(0, look.fur.lighter(118));
-    g.setColorAt(1, look.fur.darker(108));
+    const QRadialGradient g = Radial(c + QPointF(-r * 0.35, -r * 0.45), r * 1.5,
+                                     {{0, look.fur.lighter(118)}, {1, look.fur.darker(108)}});
     p.setPen(Line(look.line, lw));
     p.setBrush(g);
     p.drawEllipse(c, r, r * 0.94);
@@ -247,9 +285,8 @@ BearPaws Bear(QPainter& p, QPointF head, double r, const BearLook& look, const B
             p.setBrush(look.light);
             p.drawEllipse(foot + QPointF(0, r * 0.03), r * 0.17, r * 0.13);
         }
-        QRadialGradient g(body + QPointF(-bw * 0.3, -bh * 0.4), bw * 1.6);
-        g.setColorAt(0, look.fur.lighter(112));
-        g.setColorAt(1, look.fur.darker(110));
+        const QRadialGradient g = Radial(body + QPointF(-bw * 0.3, -bh * 0.4), bw * 1.6,
+                                         {{0, look.fur.lighter(112)}, {1, look.fur.darker(110)}});
         p.setPen(Line(look.line, lw));
         p.setBrush(g);
         p.drawEllipse(body, bw, bh);
@@ -296,16 +333,15 @@ QColor FlowerColour(int i) {
 }
 
 void Meadow(QPainter& p, int w, int h, double hillTop, std::uint32_t seed) {
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor(230, 247, 208));
-    sky.setColorAt(1, QColor(196, 232, 160));
+    const QLinearGradient sky = Linear(QPointF(0, 0), QPointF(0, h),
+                                       {{0, QColor(230, 247, 208)}, {1, QColor(196, 232, 160)}});
     p.fillRect(QRectF(0, 0, w, h), sky);
     Rng rng(seed);
     // Soft light spots give the ground some life without drawing the eye.
     for (int i = 0; i < w * h / 9000; ++i) {
-        QRadialGradient g(QPointF(rng.Range(0, w), rng.Range(0, h)), rng.Range(20, 60));
-        g.setColorAt(0, QColor(255, 255, 230, 60));
-        g.setColorAt(1, QColor(255, 255, 230, 0));
+        const QRadialGradient g =
+            Radial(QPointF(rng.Range(0, w), rng.Range(0, h)), rng.Range(20, 60),
+                   {{0, QColor(255, 255, 230, 60)}, {1, QColor(255, 255, 230, 0)}});
         p.fillRect(QRectF(0, 0, w, h), g);
     }
     const QColor hills[] = {QColor(176, 222, 132), QColor(154, 208, 112)};
@@ -353,12 +389,13 @@ void Sprinkle(QPainter& p, const QRectF& area, const std::vector<QRectF>& quiet,
     }
 }
 
-QImage MeadowPicture(const MeadowPlan& plan) {
-    QImage img = NewImage(plan.size.width(), plan.size.height(), Qt::white);
+QImage MeadowPicture(QSize size, double hillTop, std::uint32_t seed, const QRectF& area, int tufts,
+                     int flowers, const std::vector<QRectF>& quiet) {
+    QImage img = NewImage(size.width(), size.height(), Qt::white);
     QPainter p(&img);
     Smooth(p);
-    Meadow(p, plan.size.width(), plan.size.height(), plan.hillTop, plan.seed);
-    Sprinkle(p, plan.area, plan.quiet, plan.tufts, plan.flowers, plan.sprinkleSeed);
+    Meadow(p, size.width(), size.height(), hillTop, seed);
+    Sprinkle(p, area, quiet, tufts, flowers, seed + 2);
     return img;
 }
 
@@ -401,9 +438,8 @@ void Mushroom(QPainter& p, QPointF base, double s) {
     cap.cubicTo(base + QPointF(-s * 0.6, -s * 1.35), base + QPointF(s * 0.6, -s * 1.35),
                 base + QPointF(s * 0.62, -s * 0.62));
     cap.quadTo(base + QPointF(0, -s * 0.5), base + QPointF(-s * 0.62, -s * 0.62));
-    QLinearGradient g(base + QPointF(0, -s * 1.3), base + QPointF(0, -s * 0.55));
-    g.setColorAt(0, QColor(240, 80, 60));
-    g.setColorAt(1, QColor(200, 40, 40));
+    const QLinearGradient g = Linear(base + QPointF(0, -s * 1.3), base + QPointF(0, -s * 0.55),
+                                     {{0, QColor(240, 80, 60)}, {1, QColor(200, 40, 40)}});
     p.setBrush(g);
     p.drawPath(cap);
     p.setPen(Qt::NoPen);
@@ -436,10 +472,9 @@ void Wood(QPainter& p, const QRectF& rect, double radius, const QColor& base, st
     p.save();
     QPainterPath shape;
     shape.addRoundedRect(rect, radius, radius);
-    QLinearGradient g(rect.topLeft(), verticalGrain ? rect.topRight() : rect.bottomLeft());
-    g.setColorAt(0, base.lighter(108));
-    g.setColorAt(0.5, base);
-    g.setColorAt(1, base.darker(110));
+    const QLinearGradient g =
+        Linear(rect.topLeft(), verticalGrain ? rect.topRight() : rect.bottomLeft(),
+               {{0, base.lighter(108)}, {0.5, base}, {1, base.darker(110)}});
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawPath(shape);
@@ -493,10 +528,9 @@ void Wood(QPainter& p, const QRectF& rect, double radius, const QColor& base, st
 
 void Nail(QPainter& p, QPointF c, double r) {
     p.save();
-    QRadialGradient g(c + QPointF(-r * 0.3, -r * 0.3), r * 1.2);
-    g.setColorAt(0, QColor(250, 246, 235));
-    g.setColorAt(0.5, QColor(176, 166, 150));
-    g.setColorAt(1, QColor(96, 84, 70));
+    const QRadialGradient g =
+        Radial(c + QPointF(-r * 0.3, -r * 0.3), r * 1.2,
+               {{0, QColor(250, 246, 235)}, {0.5, QColor(176, 166, 150)}, {1, QColor(96, 84, 70)}});
     p.setPen(QPen(QColor(70, 50, 30, 160), 0.7));
     p.setBrush(g);
     p.drawEllipse(c, r, r);

@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPointF>
+#include <QRadialGradient>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -45,6 +47,10 @@ QColor Mix(const QColor& a, const QColor& b, double t);
 // A pen with round joins and caps: every drawn line and outline of the art.
 QPen Line(const QColor& c, double w = 1.5);
 
+// Gradients through the given stops.
+QLinearGradient Linear(QPointF from, QPointF to, std::initializer_list<QGradientStop> stops);
+QRadialGradient Radial(QPointF centre, double radius, std::initializer_list<QGradientStop> stops);
+
 // A soft round light (or shade): a disc of radius discRadius around c (the gradient's radius r
 // when discRadius is 0) filled with a radial gradient of stops from c + shift out to r.
 // Leaves the pen off and the gradient as the brush.
@@ -71,6 +77,9 @@ void PaperCard(QPainter& p, const QRectF& card);
 void Crayon(QPainter& p, QPointF tip, double angle, double length, double width,
             const QColor& colour);
 
+// A lit light bulb with its glow and rays, the glass centred at c; s scales the 24-pixel glass.
+void LightBulb(QPainter& p, QPointF c, double s);
+
 // Colours of one bear.
 struct BearLook {
     QColor fur;
@@ -88,6 +97,8 @@ struct BearPose {
     bool sitting = false;
     bool body = true;
 };
+// Only the head, for a bear peeking over something.
+inline constexpr BearPose kHeadOnly{25, 25, false, false};
 struct BearPaws {
     QPointF left, right;
 };
@@ -105,17 +116,10 @@ void Meadow(QPainter& p, int w, int h, double hillTop, std::uint32_t seed);
 // Grass tufts and flowers scattered over area, keeping out of the quiet rectangles.
 void Sprinkle(QPainter& p, const QRectF& area, const std::vector<QRectF>& quiet, int tufts,
               int flowers, std::uint32_t seed);
-// A meadow picture of the given size: Meadow(hillTop, seed), then Sprinkle over area.
-struct MeadowPlan {
-    QSize size;
-    double hillTop;
-    std::uint32_t seed;
-    QRectF area;
-    std::vector<QRectF> quiet;
-    int tufts, flowers;
-    std::uint32_t sprinkleSeed;
-};
-QImage MeadowPicture(const MeadowPlan& plan);
+// A meadow picture of the given size: Meadow(hillTop, seed), then Sprinkle over area with
+// the seed after next.
+QImage MeadowPicture(QSize size, double hillTop, std::uint32_t seed, const QRectF& area, int tufts,
+                     int flowers, const std::vector<QRectF>& quiet);
 // Soft white clouds: one ellipse of radii rx, ry per centre. Leaves the pen off.
 void Clouds(QPainter& p, std::initializer_list<QPointF> centres, double rx, double ry, int alpha);
 void Flower(QPainter& p, QPointF c, double r, const QColor& petal);

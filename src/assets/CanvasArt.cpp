@@ -82,9 +82,8 @@ void Banner(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 100, 30, 40));
     p.drawRoundedRect(body.translated(2, 3), 16, 16);
-    QLinearGradient g(body.topLeft(), body.bottomLeft());
-    g.setColorAt(0, cream.lighter(103));
-    g.setColorAt(1, QColor(252, 236, 198));
+    const QLinearGradient g = Linear(body.topLeft(), body.bottomLeft(),
+                                     {{0, cream.lighter(103)}, {1, QColor(252, 236, 198)}});
     p.setPen(Line(edge, 2));
     p.setBrush(g);
     p.drawRoundedRect(body, 16, 16);
@@ -96,9 +95,7 @@ void Banner(QPainter& p) {
 
 // The objects that belong to the six large buttons, drawn where the buttons lie.
 void HelpBear(QPainter& p) {
-    BearPose pose;
-    pose.body = false;
-    Bear(p, QPointF(52, 58), 30, BrownBear(), pose);
+    Bear(p, QPointF(52, 58), 30, BrownBear(), kHeadOnly);
 }
 void HelpBearFront(QPainter& p) {
     Paw(p, QPointF(28, 79), 30, BrownBear());
@@ -120,57 +117,25 @@ void HelpBearFront(QPainter& p) {
 }
 
 void AboutBear(QPainter& p) {
-    BearPose pose;
-    pose.body = false;
-    Bear(p, QPointF(750, 58), 30, HoneyBear(), pose);
+    Bear(p, QPointF(750, 58), 30, HoneyBear(), kHeadOnly);
 }
 void AboutBearFront(QPainter& p) {
     Paw(p, QPointF(726, 79), 30, HoneyBear());
     Paw(p, QPointF(774, 79), 30, HoneyBear());
     // A glowing light bulb: a bright idea.
-    const QPointF c(704, 32);
-    Glow(p, c, 22,
-         {{0, QColor(255, 250, 170, 220)},
-          {0.6, QColor(255, 236, 120, 90)},
-          {1, QColor(255, 236, 120, 0)}});
-    QRadialGradient glass(c + QPointF(-4, -5), 16);
-    glass.setColorAt(0, QColor(255, 255, 235));
-    glass.setColorAt(1, QColor(255, 214, 60));
-    p.setPen(Line(QColor(170, 110, 20), 1.6));
-    p.setBrush(glass);
-    QPainterPath bulb;
-    bulb.addEllipse(c, 12, 12);
-    QPainterPath neck;
-    neck.addRect(QRectF(c.x() - 5.5, c.y() + 6, 11, 9));
-    p.drawPath(bulb.united(neck));
-    p.setBrush(QColor(170, 170, 180));
-    p.setPen(Line(QColor(90, 90, 100), 1.2));
-    p.drawRoundedRect(QRectF(c.x() - 6, c.y() + 14, 12, 8), 2, 2);
-    p.drawLine(QPointF(c.x() - 6, c.y() + 18), QPointF(c.x() + 6, c.y() + 18));
-    p.setPen(Line(QColor(220, 140, 20), 1.3));
-    p.drawLine(c + QPointF(-3, 4), c + QPointF(0, -2));
-    p.drawLine(c + QPointF(0, -2), c + QPointF(3, 4));
-    // Rays.
-    p.setPen(Line(QColor(255, 190, 40), 2));
-    for (int i = -2; i <= 2; ++i) {
-        const double a = (-90 + i * 35) * 3.14159265 / 180;
-        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * 16,
-                   c + QPointF(std::cos(a), std::sin(a)) * 21);
-    }
+    LightBulb(p, QPointF(704, 32), 1);
 }
 
 void TestBear(QPainter& p) {
-    BearPose pose;
-    pose.leftArm = 115;
-    pose.rightArm = 20;
+    const BearPose pose{115, 20};
     const BearPaws paws = Bear(p, QPointF(768, 532), 20, HoneyBear(), pose);
     // A magnifying glass held up to the left.
     const QPointF lens(740, 516);
     p.setPen(Line(QColor(120, 70, 30), 4));
     p.drawLine(paws.left, lens + QPointF(7, 7));
-    QRadialGradient g(lens + QPointF(-3, -3), 12);
-    g.setColorAt(0, QColor(240, 252, 255, 235));
-    g.setColorAt(1, QColor(150, 210, 240, 220));
+    const QRadialGradient g =
+        Radial(lens + QPointF(-3, -3), 12,
+               {{0, QColor(240, 252, 255, 235)}, {1, QColor(150, 210, 240, 220)}});
     p.setPen(Line(QColor(60, 60, 80), 3));
     p.setBrush(g);
     p.drawEllipse(lens, 10, 10);
@@ -181,10 +146,7 @@ void TestBear(QPainter& p) {
 }
 
 void RelearnBear(QPainter& p) {
-    BearPose pose;
-    pose.sitting = true;
-    pose.leftArm = 55;
-    pose.rightArm = 55;
+    const BearPose pose{55, 55, true};
     const BearPaws paws = Bear(p, QPointF(268, 530), 23, CreamBear(), pose);
     // An open book held in front.
     const QRectF book(238, 554, 60, 30);
@@ -224,9 +186,7 @@ void RelearnBear(QPainter& p) {
 }
 
 void LeaveBear(QPainter& p) {
-    BearPose pose;
-    pose.leftArm = 25;
-    pose.rightArm = 150;
+    const BearPose pose{25, 150};
     Bear(p, QPointF(44, 530), 21, BrownBear(), pose);
     // Motion lines of the wave.
     p.setPen(Line(QColor(90, 140, 60), 1.6));

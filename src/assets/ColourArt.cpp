@@ -34,9 +34,8 @@ void Easel(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(frame, 6, 6);
     const QRectF slate = frame.adjusted(8, 8, -8, -8);
-    QLinearGradient g(slate.topLeft(), slate.bottomRight());
-    g.setColorAt(0, QColor(52, 84, 66));
-    g.setColorAt(1, QColor(36, 60, 48));
+    const QLinearGradient g = Linear(slate.topLeft(), slate.bottomRight(),
+                                     {{0, QColor(52, 84, 66)}, {1, QColor(36, 60, 48)}});
     p.setPen(Line(QColor(80, 44, 20), 1.2));
     p.setBrush(g);
     p.drawRect(slate);
@@ -75,10 +74,9 @@ void CrayonCup(QPainter& p) {
     cup.lineTo(base + QPointF(15, 2));
     cup.quadTo(base + QPointF(0, 6), base + QPointF(-15, 2));
     cup.closeSubpath();
-    QLinearGradient g(base + QPointF(-19, 0), base + QPointF(19, 0));
-    g.setColorAt(0, QColor(140, 200, 255));
-    g.setColorAt(0.4, QColor(90, 160, 240));
-    g.setColorAt(1, QColor(50, 110, 200));
+    const QLinearGradient g = Linear(
+        base + QPointF(-19, 0), base + QPointF(19, 0),
+        {{0, QColor(140, 200, 255)}, {0.4, QColor(90, 160, 240)}, {1, QColor(50, 110, 200)}});
     p.setPen(Line(QColor(30, 70, 140), 1.5));
     p.setBrush(g);
     p.drawPath(cup);
@@ -93,14 +91,8 @@ void CrayonCup(QPainter& p) {
 
 QImage ColourBackground() {
     QImage img =
-        MeadowPicture({QSize(300, 226),
-                       170,
-                       61,
-                       QRectF(136, 176, 164, 50),
-                       {QRectF(0, 0, 140, 226), QRectF(246, 192, 54, 34), QRectF(146, 140, 60, 60)},
-                       18,
-                       6,
-                       62});
+        MeadowPicture(QSize(300, 226), 170, 61, QRectF(136, 176, 164, 50), 18, 6,
+                      {QRectF(0, 0, 140, 226), QRectF(246, 192, 54, 34), QRectF(146, 140, 60, 60)});
     QPainter p(&img);
     Smooth(p);
     PaperCard(p, QRectF(6, 6, 128, 218));

@@ -19,9 +19,7 @@ void Arrow(QPainter& p, const QColor& light, const QColor& dark, const QColor& l
                              {10.2, 19.3}, {7.3, 12.8}, {12.6, 12.8}};
     for (const auto& pt : pts)
         shape << QPointF(pt[0] * 1.12, pt[1] * 1.12);
-    QLinearGradient g(0, 0, 12, 20);
-    g.setColorAt(0, light);
-    g.setColorAt(1, dark);
+    const QLinearGradient g = Linear(QPointF(0, 0), QPointF(12, 20), {{0, light}, {1, dark}});
     p.setPen(Line(line, 1.6));
     p.setBrush(g);
     p.drawPolygon(shape);
@@ -32,9 +30,8 @@ void Arrow(QPainter& p, const QColor& light, const QColor& dark, const QColor& l
 // A pointing hand, finger up, fingertip at the origin.
 void Hand(QPainter& p, const QColor& skin, const QColor& line, bool bow) {
     p.setPen(Line(line, 1.4));
-    QLinearGradient g(-3, 0, 12, 24);
-    g.setColorAt(0, skin.lighter(115));
-    g.setColorAt(1, skin.darker(112));
+    const QLinearGradient g =
+        Linear(QPointF(-3, 0), QPointF(12, 24), {{0, skin.lighter(115)}, {1, skin.darker(112)}});
     p.setBrush(g);
     p.drawRoundedRect(QRectF(-3.2, 10, 14.5, 12.5), 4, 4);
     for (int i = 0; i < 3; ++i)
@@ -80,9 +77,8 @@ void Pencil(QPainter& p, bool crayon) {
         p.setPen(Line(line, 1.3));
         p.setBrush(wax.darker(110));
         p.drawPath(tip);
-        QLinearGradient g(0, -4.5, 0, 4.5);
-        g.setColorAt(0, wax.lighter(130));
-        g.setColorAt(1, wax.darker(120));
+        const QLinearGradient g = Linear(QPointF(0, -4.5), QPointF(0, 4.5),
+                                         {{0, wax.lighter(130)}, {1, wax.darker(120)}});
         p.setBrush(g);
         p.drawRoundedRect(QRectF(6.5, -4.5, 24, 9), 2.5, 2.5);
         p.setBrush(QColor(255, 220, 90));
@@ -107,10 +103,9 @@ void Pencil(QPainter& p, bool crayon) {
     lead.closeSubpath();
     p.setBrush(QColor(60, 60, 70));
     p.drawPath(lead);
-    QLinearGradient g(0, -3.8, 0, 3.8);
-    g.setColorAt(0, QColor(255, 226, 90));
-    g.setColorAt(0.5, QColor(255, 196, 40));
-    g.setColorAt(1, QColor(216, 150, 20));
+    const QLinearGradient g =
+        Linear(QPointF(0, -3.8), QPointF(0, 3.8),
+               {{0, QColor(255, 226, 90)}, {0.5, QColor(255, 196, 40)}, {1, QColor(216, 150, 20)}});
     p.setBrush(g);
     p.drawRect(QRectF(8, -3.8, 15, 7.6));
     p.setBrush(QColor(190, 196, 206));
@@ -192,9 +187,8 @@ QImage CursorPicture(CursorId id) {
             turn.rotate(90);
         }
         p.translate(hot.x() + 0.5, hot.y() + 0.5);
-        QLinearGradient g(-14, -14, 14, 14);
-        g.setColorAt(0, QColor(210, 160, 255));
-        g.setColorAt(1, QColor(110, 40, 190));
+        const QLinearGradient g = Linear(QPointF(-14, -14), QPointF(14, 14),
+                                         {{0, QColor(210, 160, 255)}, {1, QColor(110, 40, 190)}});
         p.setPen(Line(QColor(50, 10, 80), 1.6));
         p.setBrush(g);
         p.drawPolygon(shape);

@@ -11,14 +11,8 @@ namespace kivola::art {
 
 QImage EditorBackground() {
     QImage img =
-        MeadowPicture({QSize(359, 500),
-                       452,
-                       101,
-                       QRectF(0, 440, 359, 60),
-                       {QRectF(8, 60, 343, 378), QRectF(258, 438, 84, 44), QRectF(0, 420, 110, 80)},
-                       24,
-                       10,
-                       102});
+        MeadowPicture(QSize(359, 500), 452, 101, QRectF(0, 440, 359, 60), 24, 10,
+                      {QRectF(8, 60, 343, 378), QRectF(258, 438, 84, 44), QRectF(0, 420, 110, 80)});
     QPainter p(&img);
     Smooth(p);
     Clouds(p, {QPointF(30, 20), QPointF(50, 14), QPointF(70, 22)}, 16, 10, 160);
@@ -32,10 +26,7 @@ QImage EditorBackground() {
         p.drawLine(QPointF(18, y), QPointF(341, y));
     }
     // A bear with a pencil, and an eraser in the grass.
-    BearPose pose;
-    pose.sitting = true;
-    pose.leftArm = 40;
-    pose.rightArm = 140;
+    const BearPose pose{40, 140, true};
     const BearPaws paws = Bear(p, QPointF(46, 446), 18, CreamBear(), pose);
     Crayon(p, paws.right + QPointF(6, -26), 12, 38, 6, QColor(250, 200, 40));
     Paw(p, paws.right, 18, CreamBear());

@@ -15,15 +15,9 @@ namespace {
 
 QImage ExitPicture() {
     QImage img =
-        MeadowPicture({QSize(400, 300),
-                       236,
-                       41,
-                       QRectF(0, 236, 400, 64),
-                       {QRectF(72, 152, 76, 76), QRectF(192, 152, 76, 76), QRectF(0, 0, 400, 110),
-                        QRectF(280, 110, 120, 190), QRectF(0, 210, 70, 90)},
-                       30,
-                       14,
-                       43});
+        MeadowPicture(QSize(400, 300), 236, 41, QRectF(0, 236, 400, 64), 30, 14,
+                      {QRectF(72, 152, 76, 76), QRectF(192, 152, 76, 76), QRectF(0, 0, 400, 110),
+                       QRectF(280, 110, 120, 190), QRectF(0, 210, 70, 90)});
     QPainter p(&img);
     Smooth(p);
     // Soft white clouds at the top.
@@ -32,14 +26,9 @@ QImage ExitPicture() {
             QPointF(372, 32)},
            18, 12, 150);
     Title(p, QRectF(0, 34, 400, 70), QStringLiteral("真的要退出吗？"), 48);
-    BearPose wave;
-    wave.leftArm = 150;
-    wave.rightArm = 30;
+    const BearPose wave{150, 30};
     Bear(p, QPointF(336, 178), 30, BrownBear(), wave);
-    BearPose sit;
-    sit.sitting = true;
-    sit.leftArm = 40;
-    sit.rightArm = 40;
+    const BearPose sit{40, 40, true};
     Bear(p, QPointF(36, 244), 18, HoneyBear(), sit);
     Butterfly(p, QPointF(296, 130), 8, QColor(255, 180, 220));
     return img;
@@ -60,9 +49,9 @@ void Badge(QPainter& p, const QString& text, bool hover, const QColor& inner, co
         OutlinedText(p, QRectF(0, 0, 60, 60), text, KaiFont(36), letter, glow, 2.8,
                      QColor(80, 20, 0, 80));
     } else {
-        QRadialGradient face(c + QPointF(-6, -8), 32);
-        face.setColorAt(0, QColor(255, 255, 255, 245));
-        face.setColorAt(1, QColor(226, 230, 226, 235));
+        const QRadialGradient face =
+            Radial(c + QPointF(-6, -8), 32,
+                   {{0, QColor(255, 255, 255, 245)}, {1, QColor(226, 230, 226, 235)}});
         p.setPen(Line(QColor(150, 150, 150), 2));
         p.setBrush(face);
         p.drawEllipse(c, 24, 24);

@@ -23,18 +23,16 @@ void WritingBrush(QPainter& p, QPointF tip, double angle, double length) {
     hair.cubicTo(-6, -8, -6, -16, -4.5, -20);
     hair.lineTo(4.5, -20);
     hair.cubicTo(6, -16, 6, -8, 0, 0);
-    QLinearGradient hg(0, 0, 0, -20);
-    hg.setColorAt(0, QColor(20, 20, 24));
-    hg.setColorAt(0.6, QColor(60, 56, 60));
-    hg.setColorAt(1, QColor(230, 220, 200));
+    const QLinearGradient hg =
+        Linear(QPointF(0, 0), QPointF(0, -20),
+               {{0, QColor(20, 20, 24)}, {0.6, QColor(60, 56, 60)}, {1, QColor(230, 220, 200)}});
     p.setPen(Line(line, 1.2));
     p.setBrush(hg);
     p.drawPath(hair);
     p.setBrush(QColor(200, 60, 40));
     p.drawRect(QRectF(-5, -25, 10, 5));
-    QLinearGradient sg(-3.5, 0, 3.5, 0);
-    sg.setColorAt(0, QColor(236, 210, 140));
-    sg.setColorAt(1, QColor(184, 140, 70));
+    const QLinearGradient sg = Linear(QPointF(-3.5, 0), QPointF(3.5, 0),
+                                      {{0, QColor(236, 210, 140)}, {1, QColor(184, 140, 70)}});
     p.setBrush(sg);
     p.drawRoundedRect(QRectF(-3.5, -length, 7, length - 25), 3, 3);
     p.setPen(Line(QColor(150, 110, 50), 1));
@@ -46,14 +44,8 @@ void WritingBrush(QPainter& p, QPointF tip, double angle, double length) {
 } // namespace
 
 QImage FontBackground() {
-    QImage img = MeadowPicture({QSize(539, 369),
-                                318,
-                                71,
-                                QRectF(0, 330, 539, 39),
-                                {QRectF(18, 54, 450, 298), QRectF(466, 200, 73, 169)},
-                                40,
-                                16,
-                                72});
+    QImage img = MeadowPicture(QSize(539, 369), 318, 71, QRectF(0, 330, 539, 39), 40, 16,
+                               {QRectF(18, 54, 450, 298), QRectF(466, 200, 73, 169)});
     QPainter p(&img);
     Smooth(p);
     Clouds(p, {QPointF(40, 20), QPointF(62, 14), QPointF(84, 22)}, 18, 11, 160);
@@ -61,9 +53,7 @@ QImage FontBackground() {
     Title(p, QRectF(0, 4, 539, 52), QStringLiteral("字体选择"), 36);
     PaperCard(p, QRectF(20, 58, 444, 290));
     // A bear with a big writing brush, and ink dots it has left on the grass.
-    BearPose pose;
-    pose.leftArm = 30;
-    pose.rightArm = 150;
+    const BearPose pose{30, 150};
     const BearPaws paws = Bear(p, QPointF(502, 262), 22, BrownBear(), pose);
     WritingBrush(p, paws.right + QPointF(-6, -40), 170, 64);
     Paw(p, paws.right, 22, BrownBear());

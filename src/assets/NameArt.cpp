@@ -17,14 +17,8 @@ const QRect kOkPlace(112, 132, 184, 46);
 
 QImage NameGround() {
     QImage img = MeadowPicture(
-        {QSize(411, 200),
-         150,
-         91,
-         QRectF(0, 150, 411, 50),
-         {QRectF(100, 120, 210, 80), QRectF(0, 60, 96, 140), QRectF(318, 60, 93, 140)},
-         26,
-         10,
-         92});
+        QSize(411, 200), 150, 91, QRectF(0, 150, 411, 50), 26, 10,
+        {QRectF(100, 120, 210, 80), QRectF(0, 60, 96, 140), QRectF(318, 60, 93, 140)});
     QPainter p(&img);
     Smooth(p);
     Clouds(p, {QPointF(30, 22), QPointF(50, 16), QPointF(70, 24)}, 16, 10, 160);
@@ -48,13 +42,9 @@ QImage NameGround() {
                       frame.bottomLeft() + QPointF(4, -4), frame.bottomRight() + QPointF(-4, -4)})
         Nail(p, c, 1.8);
     // A waving bear on the left, a honey bear with a pencil on the right.
-    BearPose wave;
-    wave.leftArm = 150;
-    wave.rightArm = 30;
+    const BearPose wave{150, 30};
     Bear(p, QPointF(54, 100), 24, BrownBear(), wave);
-    BearPose hold;
-    hold.leftArm = 40;
-    hold.rightArm = 60;
+    const BearPose hold{40, 60};
     const BearPaws paws = Bear(p, QPointF(360, 104), 22, HoneyBear(), hold);
     Crayon(p, paws.right + QPointF(4, -30), 10, 40, 6, QColor(250, 200, 40));
     Paw(p, paws.right, 22, HoneyBear());
@@ -94,17 +84,15 @@ QImage NameOkPicture(const QString& state) {
     const QColor base = hover     ? QColor(120, 210, 60)
                         : pressed ? QColor(50, 140, 40)
                                   : QColor(80, 176, 56);
-    QLinearGradient g(pill.topLeft(), pill.bottomLeft());
-    g.setColorAt(0, base.lighter(140));
-    g.setColorAt(0.5, base);
-    g.setColorAt(1, base.darker(135));
+    const QLinearGradient g = Linear(pill.topLeft(), pill.bottomLeft(),
+                                     {{0, base.lighter(140)}, {0.5, base}, {1, base.darker(135)}});
     p.setPen(Line(base.darker(190), 1.8));
     p.setBrush(g);
     p.drawRoundedRect(pill, 18, 18);
     // The gloss.
-    QLinearGradient gloss(pill.topLeft(), pill.topLeft() + QPointF(0, pill.height() / 2));
-    gloss.setColorAt(0, QColor(255, 255, 255, pressed ? 90 : 190));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    const QLinearGradient gloss =
+        Linear(pill.topLeft(), pill.topLeft() + QPointF(0, pill.height() / 2),
+               {{0, QColor(255, 255, 255, pressed ? 90 : 190)}, {1, QColor(255, 255, 255, 0)}});
     p.setPen(Qt::NoPen);
     p.setBrush(gloss);
     p.drawRoundedRect(pill.adjusted(10, 2, -10, -pill.height() / 2), 9, 9);

@@ -61,9 +61,9 @@ QImage PanelPicture(bool lessonPanel) {
             const QRectF plate(13, 79 + 95 * k, 86, 27);
             p.setBrush(QColor(90, 50, 20, 60));
             p.drawRoundedRect(plate.translated(1, 1.5), 6, 6);
-            QLinearGradient g(plate.topLeft(), plate.bottomLeft());
-            g.setColorAt(0, QColor(255, 246, 222));
-            g.setColorAt(1, QColor(248, 230, 194));
+            const QLinearGradient g =
+                Linear(plate.topLeft(), plate.bottomLeft(),
+                       {{0, QColor(255, 246, 222)}, {1, QColor(248, 230, 194)}});
             p.setPen(Line(QColor(176, 122, 60), 1.2));
             p.setBrush(g);
             p.drawRoundedRect(plate, 6, 6);
@@ -111,17 +111,17 @@ QImage GlossyBall(int size, const QString& state) {
     p.drawEllipse(c, r, r);
     // Light thrown back from below.
     if (!flat) {
-        QRadialGradient rim(c + QPointF(0, r * 0.8), r * 0.7);
-        rim.setColorAt(0, QColor(255, 255, 255, 90));
-        rim.setColorAt(1, QColor(255, 255, 255, 0));
+        const QRadialGradient rim =
+            Radial(c + QPointF(0, r * 0.8), r * 0.7,
+                   {{0, QColor(255, 255, 255, 90)}, {1, QColor(255, 255, 255, 0)}});
         p.setPen(Qt::NoPen);
         p.setBrush(rim);
         p.drawEllipse(c, r - s, r - s);
     }
     // The gloss.
-    QLinearGradient gloss(QPointF(0, c.y() - r), QPointF(0, c.y()));
-    gloss.setColorAt(0, QColor(255, 255, 255, flat ? 90 : 235));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    const QLinearGradient gloss =
+        Linear(QPointF(0, c.y() - r), QPointF(0, c.y()),
+               {{0, QColor(255, 255, 255, flat ? 90 : 235)}, {1, QColor(255, 255, 255, 0)}});
     p.setPen(Qt::NoPen);
     p.setBrush(gloss);
     p.drawEllipse(QRectF(c.x() - r * 0.68, c.y() - r * 0.94, r * 1.36, r * 0.9));
@@ -211,9 +211,8 @@ QImage LessonPicture(int lesson, const QString& state) {
         p.setPen(Qt::NoPen);
         p.setBrush(face);
     } else {
-        QLinearGradient g(label.topLeft(), label.bottomLeft());
-        g.setColorAt(0, face.lighter(104));
-        g.setColorAt(1, face.darker(106));
+        const QLinearGradient g = Linear(label.topLeft(), label.bottomLeft(),
+                                         {{0, face.lighter(104)}, {1, face.darker(106)}});
         p.setPen(Line(wood.darker(150), 1));
         p.setBrush(g);
     }

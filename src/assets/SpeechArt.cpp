@@ -34,14 +34,12 @@ void Note(QPainter& p, QPointF head, const QColor& colour, bool twin) {
 } // namespace
 
 QImage SpeechBackground() {
-    QImage img = MeadowPicture(
-        {QSize(359, 500), 474, 81, QRectF(0, 484, 359, 16), {QRectF(8, 42, 343, 446)}, 14, 6, 82});
+    QImage img = MeadowPicture(QSize(359, 500), 474, 81, QRectF(0, 484, 359, 16), 14, 6,
+                               {QRectF(8, 42, 343, 446)});
     QPainter p(&img);
     Smooth(p);
     // A bear peeking over the card, singing.
-    BearPose pose;
-    pose.body = false;
-    Bear(p, QPointF(36, 28), 21, HoneyBear(), pose);
+    Bear(p, QPointF(36, 28), 21, HoneyBear(), kHeadOnly);
     PaperCard(p, QRectF(10, 44, 339, 440));
     Paw(p, QPointF(20, 46), 21, HoneyBear());
     Paw(p, QPointF(52, 46), 21, HoneyBear());

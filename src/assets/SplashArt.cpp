@@ -13,15 +13,9 @@ namespace kivola::art {
 
 QImage SplashPicture() {
     QImage img =
-        MeadowPicture({QSize(400, 300),
-                       250,
-                       3,
-                       QRectF(0, 246, 400, 54),
-                       {QRectF(8, 262, 196, 38), QRectF(150, 146, 84, 28), QRectF(0, 0, 400, 140),
-                        QRectF(20, 130, 130, 140), QRectF(250, 120, 150, 180)},
-                       30,
-                       12,
-                       5});
+        MeadowPicture(QSize(400, 300), 250, 3, QRectF(0, 246, 400, 54), 30, 12,
+                      {QRectF(8, 262, 196, 38), QRectF(150, 146, 84, 28), QRectF(0, 0, 400, 140),
+                       QRectF(20, 130, 130, 140), QRectF(250, 120, 150, 180)});
     QPainter p(&img);
     Smooth(p);
     // Sun and clouds.
@@ -34,14 +28,9 @@ QImage SplashPicture() {
                  QColor(56, 168, 60), QColor(255, 255, 240), 4, QColor(30, 100, 20, 110));
     OutlinedText(p, QRectF(0, 108, 400, 34), QStringLiteral("宝宝快乐识字"), KaiFont(26),
                  QColor(214, 110, 20), QColor(255, 255, 240), 2.4);
-    BearPose wave;
-    wave.leftArm = 150;
-    wave.rightArm = 25;
+    const BearPose wave{150, 25};
     Bear(p, QPointF(82, 184), 30, BrownBear(), wave);
-    BearPose hold;
-    hold.leftArm = 60;
-    hold.rightArm = 60;
-    hold.sitting = true;
+    const BearPose hold{60, 60, true};
     const BearPaws paws = Bear(p, QPointF(318, 190), 32, HoneyBear(), hold);
     // The honey bear holds a book with a character on it.
     QRectF book(paws.left.x() + 2, paws.left.y() - 18, paws.right.x() - paws.left.x() - 4, 34);
@@ -62,12 +51,10 @@ QImage IconPicture(int size) {
     QPainter p(&img);
     Smooth(p);
     const double s = size / 32.0;
-    BearPose pose;
-    pose.body = false;
     BearLook look = HoneyBear();
     if (size <= 16)
         look.line = QColor(90, 46, 10);
-    Bear(p, QPointF(16 * s, 18 * s), 11.2 * s, look, pose);
+    Bear(p, QPointF(16 * s, 18 * s), 11.2 * s, look, kHeadOnly);
     return img;
 }
 

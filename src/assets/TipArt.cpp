@@ -47,10 +47,9 @@ void Book(QPainter& p, const QRectF& r, const QColor& cover) {
     p.setPen(Line(cover.darker(170), 1));
     p.setBrush(QColor(255, 250, 232));
     p.drawRoundedRect(r.translated(1.5, 1), 1.5, 1.5);
-    QLinearGradient g(r.topLeft(), r.topRight());
-    g.setColorAt(0, cover.darker(125));
-    g.setColorAt(0.25, cover.lighter(115));
-    g.setColorAt(1, cover);
+    const QLinearGradient g =
+        Linear(r.topLeft(), r.topRight(),
+               {{0, cover.darker(125)}, {0.25, cover.lighter(115)}, {1, cover}});
     p.setBrush(g);
     p.drawRoundedRect(r, 1.5, 1.5);
     p.setPen(Line(cover.darker(150), 1));
@@ -117,18 +116,16 @@ void Thing(QPainter& p, int i, QPointF paw) {
     case 3: { // a balloon on a string
         p.setPen(Line(QColor(90, 90, 90), 0.8));
         p.drawLine(paw, c + QPointF(0, 6));
-        QRadialGradient g(c + QPointF(-2, -4), 9);
-        g.setColorAt(0, QColor(255, 150, 140));
-        g.setColorAt(1, QColor(220, 30, 40));
+        const QRadialGradient g =
+            Radial(c + QPointF(-2, -4), 9, {{0, QColor(255, 150, 140)}, {1, QColor(220, 30, 40)}});
         p.setPen(Line(QColor(150, 20, 20), 1));
         p.setBrush(g);
         p.drawEllipse(c + QPointF(0, -2), 6.5, 7.5);
         break;
     }
     case 4: { // an apple
-        QRadialGradient g(c + QPointF(-2, -2), 9);
-        g.setColorAt(0, QColor(255, 120, 100));
-        g.setColorAt(1, QColor(200, 20, 30));
+        const QRadialGradient g =
+            Radial(c + QPointF(-2, -2), 9, {{0, QColor(255, 120, 100)}, {1, QColor(200, 20, 30)}});
         p.setPen(Line(QColor(130, 20, 20), 1));
         p.setBrush(g);
         p.drawEllipse(c + QPointF(0, 1), 7, 6.5);
@@ -198,9 +195,8 @@ void Thing(QPainter& p, int i, QPointF paw) {
     case 11: { // a magnifying glass
         const QPointF lens = c + QPointF(1, -2);
         Stick(p, paw, lens + QPointF(-4, 4), QColor(150, 90, 40), 2);
-        QRadialGradient g(lens + QPointF(-2, -2), 7);
-        g.setColorAt(0, QColor(245, 252, 255));
-        g.setColorAt(1, QColor(150, 210, 240));
+        const QRadialGradient g = Radial(lens + QPointF(-2, -2), 7,
+                                         {{0, QColor(245, 252, 255)}, {1, QColor(150, 210, 240)}});
         p.setPen(Line(QColor(50, 50, 70), 2));
         p.setBrush(g);
         p.drawEllipse(lens, 6, 6);
@@ -364,9 +360,8 @@ void Thing(QPainter& p, int i, QPointF paw) {
         t.rotate(20);
         p.save();
         p.setTransform(t, true);
-        QLinearGradient g(0, -3.5, 0, 3.5);
-        g.setColorAt(0, QColor(220, 224, 232));
-        g.setColorAt(1, QColor(110, 116, 130));
+        const QLinearGradient g = Linear(QPointF(0, -3.5), QPointF(0, 3.5),
+                                         {{0, QColor(220, 224, 232)}, {1, QColor(110, 116, 130)}});
         p.setPen(Line(QColor(50, 54, 64), 1));
         p.setBrush(g);
         p.drawRoundedRect(QRectF(-7, -3.5, 14, 7), 1.2, 1.2);
@@ -445,9 +440,8 @@ void Thing(QPainter& p, int i, QPointF paw) {
         p.drawPath(back);
         p.setBrush(QColor(255, 255, 250));
         p.drawRect(QRectF(c.x() - 6, c.y() - 6, 12, 5));
-        QLinearGradient g(c + QPointF(0, -3), c + QPointF(0, 7));
-        g.setColorAt(0, QColor(255, 220, 110));
-        g.setColorAt(1, QColor(245, 190, 60));
+        const QLinearGradient g = Linear(c + QPointF(0, -3), c + QPointF(0, 7),
+                                         {{0, QColor(255, 220, 110)}, {1, QColor(245, 190, 60)}});
         p.setBrush(g);
         QPainterPath front;
         front.moveTo(c + QPointF(-8, 7));
@@ -576,9 +570,8 @@ void Thing(QPainter& p, int i, QPointF paw) {
         p.setPen(Line(QColor(100, 70, 40), 1));
         p.drawLine(c + QPointF(0, -11), c + QPointF(-3, -7));
         p.drawLine(c + QPointF(0, -11), c + QPointF(3, -7));
-        QRadialGradient rim(c + QPointF(-2, -2), 11);
-        rim.setColorAt(0, QColor(250, 200, 120));
-        rim.setColorAt(1, QColor(190, 120, 50));
+        const QRadialGradient rim = Radial(c + QPointF(-2, -2), 11,
+                                           {{0, QColor(250, 200, 120)}, {1, QColor(190, 120, 50)}});
         p.setPen(Line(QColor(110, 60, 20), 1));
         p.setBrush(rim);
         p.drawEllipse(c, 8.5, 8.5);
@@ -597,29 +590,9 @@ void Thing(QPainter& p, int i, QPointF paw) {
         Nail(p, c + QPointF(0, -11), 1.2);
         break;
     }
-    case 41: { // a light bulb, lit
-        Glow(p, c + QPointF(0, -2), 11,
-             {{0, QColor(255, 250, 170, 220)},
-              {0.6, QColor(255, 236, 120, 90)},
-              {1, QColor(255, 236, 120, 0)}});
-        QRadialGradient glass(c + QPointF(-2, -5), 8);
-        glass.setColorAt(0, QColor(255, 255, 235));
-        glass.setColorAt(1, QColor(255, 210, 50));
-        p.setPen(Line(QColor(170, 110, 20), 1));
-        p.setBrush(glass);
-        QPainterPath bulb;
-        bulb.addEllipse(c + QPointF(0, -3), 6, 6);
-        QPainterPath neck;
-        neck.addRect(QRectF(c.x() - 3, c.y() + 1, 6, 4));
-        p.drawPath(bulb.united(neck));
-        p.setPen(Line(QColor(90, 90, 100), 1));
-        p.setBrush(QColor(170, 170, 180));
-        p.drawRoundedRect(QRectF(c.x() - 3.2, c.y() + 4, 6.4, 4.5), 1, 1);
-        p.setPen(Line(QColor(230, 140, 20), 0.9));
-        p.drawLine(c + QPointF(-1.5, 1), c + QPointF(0, -3));
-        p.drawLine(c + QPointF(0, -3), c + QPointF(1.5, 1));
+    case 41:
+        LightBulb(p, c + QPointF(0, -1.5), 0.48);
         break;
-    }
     default: { // a sparkly star for the rest, in changing colours
         const QColor colours[] = {QColor(255, 214, 40), QColor(255, 150, 200),
                                   QColor(140, 200, 255), QColor(150, 220, 120)};
