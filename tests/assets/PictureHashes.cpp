@@ -18,8 +18,8 @@ QString Hash(const QImage& picture) {
     const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (int y = 0; y < img.height(); ++y)
-        h.addData(QByteArrayView(reinterpret_cast<const char*>(img.constScanLine(y)),
-                                 img.width() * 4));
+        h.addData(
+            QByteArrayView(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4));
     return QStringLiteral("%1x%2 %3")
         .arg(img.width())
         .arg(img.height())
