@@ -30,6 +30,20 @@ QImage Paint(const QString& name) {
         return AboutShape();
     if (name == QLatin1String("exit_background"))
         return ExitBackground();
+    if (name == QLatin1String("colour_background"))
+        return ColourBackground();
+    if (name == QLatin1String("font_background"))
+        return FontBackground();
+    if (name == QLatin1String("speech_background"))
+        return SpeechBackground();
+    if (name == QLatin1String("slider_groove"))
+        return SliderGroove();
+    if (name == QLatin1String("name_background"))
+        return NameBackground();
+    if (name == QLatin1String("editor_background"))
+        return EditorBackground();
+    if (name == QLatin1String("tip_icons"))
+        return TipIcons();
     if (name == QLatin1String("pinyin_hover_shown"))
         return MainButtonPicture(QStringLiteral("pinyin"), QStringLiteral("hover_shown"));
     if (name == QLatin1String("pinyin_hover_hidden"))
@@ -38,6 +52,8 @@ QImage Paint(const QString& name) {
     static const QRegularExpression ball(QStringLiteral("^ball_([a-z]+)$"));
     static const QRegularExpression lesson(QStringLiteral("^lesson_([1-9]|10)_([a-z]+)$"));
     static const QRegularExpression aboutButton(QStringLiteral("^about_button_([a-z]+)$"));
+    static const QRegularExpression sliderHandle(QStringLiteral("^slider_handle_([a-z]+)$"));
+    static const QRegularExpression nameOk(QStringLiteral("^name_ok_([a-z]+)$"));
     static const QRegularExpression exitButton(QStringLiteral("^exit_(yes|no)_(normal|hover)$"));
     static const QRegularExpression mainButton(QStringLiteral("^([a-z]+)_([a-z]+)$"));
     QRegularExpressionMatch m;
@@ -47,6 +63,10 @@ QImage Paint(const QString& name) {
         return LessonPicture(m.captured(1).toInt(), m.captured(2));
     if ((m = aboutButton.match(name)).hasMatch())
         return AboutButtonPicture(m.captured(1));
+    if ((m = sliderHandle.match(name)).hasMatch())
+        return SliderHandle(m.captured(1));
+    if ((m = nameOk.match(name)).hasMatch())
+        return NameOkPicture(m.captured(1));
     if ((m = exitButton.match(name)).hasMatch())
         return ExitButtonPicture(m.captured(1) == QLatin1String("yes"),
                                  m.captured(2) == QLatin1String("hover"));
@@ -103,7 +123,14 @@ QStringList AssetNames() {
                          QStringLiteral("about_shape"),
                          QStringLiteral("exit_background"),
                          QStringLiteral("pinyin_hover_shown"),
-                         QStringLiteral("pinyin_hover_hidden")};
+                         QStringLiteral("pinyin_hover_hidden"),
+                         QStringLiteral("colour_background"),
+                         QStringLiteral("font_background"),
+                         QStringLiteral("speech_background"),
+                         QStringLiteral("slider_groove"),
+                         QStringLiteral("name_background"),
+                         QStringLiteral("editor_background"),
+                         QStringLiteral("tip_icons")};
     for (const char* s : kStates)
         names << QStringLiteral("ball_%1").arg(QLatin1String(s));
     for (int k = 1; k <= 10; ++k)
@@ -116,6 +143,10 @@ QStringList AssetNames() {
         names << QStringLiteral("minimise_%1").arg(QLatin1String(s));
         names << QStringLiteral("about_button_%1").arg(QLatin1String(s));
     }
+    for (const char* s : kStates)
+        names << QStringLiteral("slider_handle_%1").arg(QLatin1String(s));
+    for (const char* s : {"normal", "hover", "pressed"})
+        names << QStringLiteral("name_ok_%1").arg(QLatin1String(s));
     for (const char* e : {"exit_yes_normal", "exit_yes_hover", "exit_no_normal", "exit_no_hover"})
         names << QLatin1String(e);
     return names;

@@ -25,7 +25,19 @@ QCursor AppCursor(CursorId id);
 //     minimise 16x16 (normal|hover|pressed only);
 //   "pinyin_hover_shown", "pinyin_hover_hidden" 128x56 (hover pictures of the pinyin switch);
 //   "about_background", "about_shape" 270x310; "about_button_<normal|hover|pressed>" 105x144;
-//   "exit_background" 400x300; "exit_yes_<normal|hover>", "exit_no_<normal|hover>" 60x60.
+//   "exit_background" 400x300; "exit_yes_<normal|hover>", "exit_no_<normal|hover>" 60x60;
+//   the settings windows' faces, captions and titles painted in:
+//     "colour_background" 300x226 (the captions 黑板颜色, 文字颜色, 拼音颜色 above the pickers
+//       at y 40, 90, 140; a blackboard with crayons at x >= 140),
+//     "font_background" 539x369 (title 字体选择), "speech_background" 359x500 (语音设置 in a
+//       speech balloon at the top);
+//   the speech sliders' pieces: "slider_groove" 8x13 (repeats across),
+//     "slider_handle_<normal|hover|pressed|disabled>" 13x13;
+//   the child's-name window: "name_background" 411x200 (the name box's place, 130,82 150x35,
+//     is RGB 78,100,87), "name_ok_<normal|hover|pressed>" 184x46 (lies at 112,132);
+//   the lesson editor: "editor_background" 359x500 (title 修改练习, faint rules between rows);
+//   "tip_icons" 128x384: the hover tips' 43 icons of 32x32 with transparency, icon i at
+//     x = 32 * (i % 4), y = 32 * (i / 4).
 QPixmap AssetPixmap(const QString& name);
 
 // Every name AssetPixmap knows, in catalogue order (for tools and checks over all pictures).

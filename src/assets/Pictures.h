@@ -21,8 +21,10 @@ QRect MainButtonRect(const QString& button);
 // "hover_shown" / "hover_hidden". A null image for an unknown combination.
 QImage MainButtonPicture(const QString& button, const QString& state);
 
-QImage PanelPicture(bool lessonPanel);                  // 112x600
-QImage BallPicture(const QString& state);               // 60x60
+QImage PanelPicture(bool lessonPanel);    // 112x600
+QImage BallPicture(const QString& state); // 60x60
+// The function balls' glossy ball at size x size (normal|hover|pressed|disabled).
+QImage GlossyBall(int size, const QString& state);
 QImage LessonPicture(int lesson, const QString& state); // 90x40
 
 QImage AboutBackground();                        // 270x310
@@ -30,6 +32,16 @@ QImage AboutShape();                             // 270x310, black inside, pure 
 QImage AboutButtonPicture(const QString& state); // 105x144
 QImage ExitBackground();                         // 400x300
 QImage ExitButtonPicture(bool yes, bool hover);  // 60x60
+
+QImage ColourBackground();                  // 300x226
+QImage FontBackground();                    // 539x369
+QImage SpeechBackground();                  // 359x500
+QImage SliderGroove();                      // 8x13, repeats across
+QImage SliderHandle(const QString& state);  // 13x13, the balls' colours
+QImage NameBackground();                    // 411x200
+QImage NameOkPicture(const QString& state); // 184x46, normal|hover|pressed
+QImage EditorBackground();                  // 359x500
+QImage TipIcons();                          // 128x384: 43 icons of 32x32, four a row
 
 QImage IconPicture(int size);
 QImage CursorPicture(CursorId id); // 32x32

@@ -20,6 +20,14 @@ private slots:
     void normalButtonsContinueTheCanvas();
     void aboutShapeIsWhiteOutsideOnly();
     void ballsAndPlaquesAreClearOutside();
+    void smallPiecesAreClearWhereTheyShould_data();
+    void smallPiecesAreClearWhereTheyShould();
+    void sliderGrooveRepeatsAcross();
+    void tipIconsFillTheirCells();
+    void colourCaptionsLieAbovePickers_data();
+    void colourCaptionsLieAbovePickers();
+    void nameBoxPlaceIsTheSlate();
+    void nameOkContinuesTheBackground();
     void cursorHasItsHotSpot_data();
     void cursorHasItsHotSpot();
     void iconHasBothSizes();
@@ -45,7 +53,14 @@ QList<Sized> Catalogue() {
                          {"about_shape", {270, 310}},
                          {"exit_background", {400, 300}},
                          {"pinyin_hover_shown", {128, 56}},
-                         {"pinyin_hover_hidden", {128, 56}}};
+                         {"pinyin_hover_hidden", {128, 56}},
+                         {"colour_background", {300, 226}},
+                         {"font_background", {539, 369}},
+                         {"speech_background", {359, 500}},
+                         {"slider_groove", {8, 13}},
+                         {"name_background", {411, 200}},
+                         {"editor_background", {359, 500}},
+                         {"tip_icons", {128, 384}}};
     const QStringList states = {"normal", "hover", "pressed", "disabled"};
     for (const QString& s : states)
         list.append({"ball_" + s, {60, 60}});
@@ -64,7 +79,33 @@ QList<Sized> Catalogue() {
     }
     for (const char* s : {"exit_yes_normal", "exit_yes_hover", "exit_no_normal", "exit_no_hover"})
         list.append({QLatin1String(s), {60, 60}});
+    for (const QString& s : states)
+        list.append({"slider_handle_" + s, {13, 13}});
+    for (const char* s : {"normal", "hover", "pressed"})
+        list.append({QStringLiteral("name_ok_") + QLatin1String(s), {184, 46}});
     return list;
+}
+
+// Pixels of img inside r whose colour is within tolerance of colour (alpha ignored).
+int CountNear(const QImage& img, const QRect& r, const QColor& colour, int tolerance) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+int CountOpaque(const QImage& img, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qAlpha(img.pixel(x, y)) > 0 ? 1 : 0;
+    return n;
 }
 
 bool IsWhite(QRgb c) {
@@ -99,8 +140,10 @@ void AssetsTest::pictureHasItsDesignSize() {
         return;
     const QImage img = pm.toImage();
     QSet<QRgb> colours;
-    for (int y = 0; y < img.height() && colours.size() < 8; y += 3)
-        for (int x = 0; x < img.width() && colours.size() < 8; x += 3)
+    // Small pieces are looked at pixel by pixel.
+    const int step = std::min(img.width(), img.height()) < 32 ? 1 : 3;
+    for (int y = 0; y < img.height() && colours.size() < 8; y += step)
+        for (int x = 0; x < img.width() && colours.size() < 8; x += step)
             colours.insert(img.pixel(x, y));
     QVERIFY2(colours.size() >= 8, qPrintable(name));
 }
@@ -117,10 +160,27 @@ void AssetsTest::catalogueCoversEveryName() {
 
 void AssetsTest::unknownNamesGiveNothing_data() {
     QTest::addColumn<QString>("name");
-    for (const char* n :
-         {"", "Splash", "lesson_0_normal", "lesson_11_normal", "lesson_01_normal", "lesson_3_glow",
-          "minimise_disabled", "ball_", "help_", "_normal", "exit_yes_pressed",
-          "about_button_disabled", "pinyin_hover_other", "canvas ", "../canvas"})
+    for (const char* n : {"",
+                          "Splash",
+                          "lesson_0_normal",
+                          "lesson_11_normal",
+                          "lesson_01_normal",
+                          "lesson_3_glow",
+                          "minimise_disabled",
+                          "ball_",
+                          "help_",
+                          "_normal",
+                          "exit_yes_pressed",
+                          "about_button_disabled",
+                          "pinyin_hover_other",
+                          "canvas ",
+                          "../canvas",
+                          "slider_handle_",
+                          "slider_handle_glow",
+                          "name_ok_disabled",
+                          "tip_icon",
+                          "colour",
+                          "font_background_normal"})
         QTest::newRow(n[0] ? n : "empty") << QString::fromUtf8(n);
 }
 
@@ -164,6 +224,16 @@ void AssetsTest::buttonStatesDiffer_data() {
                                << "exit_yes_hover";
     QTest::newRow("yes/no") << "exit_yes_normal"
                             << "exit_no_normal";
+    QTest::newRow("slider hover") << "slider_handle_normal"
+                                  << "slider_handle_hover";
+    QTest::newRow("slider pressed") << "slider_handle_normal"
+                                    << "slider_handle_pressed";
+    QTest::newRow("slider disabled") << "slider_handle_normal"
+                                     << "slider_handle_disabled";
+    QTest::newRow("name ok hover") << "name_ok_normal"
+                                   << "name_ok_hover";
+    QTest::newRow("name ok pressed") << "name_ok_normal"
+                                     << "name_ok_pressed";
 }
 
 void AssetsTest::buttonStatesDiffer() {
@@ -231,6 +301,101 @@ void AssetsTest::ballsAndPlaquesAreClearOutside() {
         QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(img.pixel(img.width() - 1, img.height() - 1)), 0);
         QCOMPARE(qAlpha(img.pixel(img.width() / 2, img.height() / 2)), 255);
+    }
+}
+
+void AssetsTest::smallPiecesAreClearWhereTheyShould_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("clear");
+    QTest::addColumn<QPoint>("solid");
+    // A handle is a round ball over the groove: clear corners, solid middle.
+    for (const char* s : {"normal", "hover", "pressed", "disabled"}) {
+        const QString name = QStringLiteral("slider_handle_") + QLatin1String(s);
+        QTest::newRow(qPrintable(name + " top left")) << name << QPoint(0, 0) << QPoint(6, 6);
+        QTest::newRow(qPrintable(name + " bottom right")) << name << QPoint(12, 12) << QPoint(6, 6);
+    }
+    // The groove is a band across the middle with clear edges above and below.
+    QTest::newRow("groove top") << "slider_groove" << QPoint(0, 0) << QPoint(0, 6);
+    QTest::newRow("groove bottom") << "slider_groove" << QPoint(7, 12) << QPoint(7, 6);
+}
+
+void AssetsTest::smallPiecesAreClearWhereTheyShould() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, clear);
+    QFETCH(QPoint, solid);
+    const QImage img = AssetPixmap(name).toImage();
+    QVERIFY(img.hasAlphaChannel());
+    QCOMPARE(qAlpha(img.pixel(clear)), 0);
+    QCOMPARE(qAlpha(img.pixel(solid)), 255);
+}
+
+void AssetsTest::sliderGrooveRepeatsAcross() {
+    // Every column is the same, so pieces laid side by side show no seam.
+    const QImage img = AssetPixmap("slider_groove").toImage();
+    for (int x = 1; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            QCOMPARE(img.pixel(x, y), img.pixel(0, y));
+}
+
+void AssetsTest::tipIconsFillTheirCells() {
+    // 43 icons of 32x32, four to a row: each cell holds a picture on a clear ground, and the
+    // cells after the last are empty.
+    const QImage img = AssetPixmap("tip_icons").toImage();
+    QVERIFY(img.hasAlphaChannel());
+    for (int i = 0; i < 48; ++i) {
+        const QRect cell(32 * (i % 4), 32 * (i / 4), 32, 32);
+        const int opaque = CountOpaque(img, cell);
+        if (i < 43) {
+            QVERIFY2(opaque > 200, qPrintable(QString::number(i)));
+            QVERIFY2(opaque < 32 * 32 - 200, qPrintable(QString::number(i)));
+            QVERIFY2(qAlpha(img.pixel(cell.topLeft())) == 0, qPrintable(QString::number(i)));
+        } else {
+            QVERIFY2(opaque == 0, qPrintable(QString::number(i)));
+        }
+    }
+    // No two icons are the same picture.
+    QSet<QByteArray> seen;
+    for (int i = 0; i < 43; ++i) {
+        const QImage cell = img.copy(32 * (i % 4), 32 * (i / 4), 32, 32);
+        const QByteArray bytes(reinterpret_cast<const char*>(cell.constBits()),
+                               static_cast<int>(cell.sizeInBytes()));
+        QVERIFY2(!seen.contains(bytes), qPrintable(QString::number(i)));
+        seen.insert(bytes);
+    }
+}
+
+void AssetsTest::colourCaptionsLieAbovePickers_data() {
+    QTest::addColumn<int>("pickerTop");
+    QTest::newRow("blackboard colour") << 40;
+    QTest::newRow("text colour") << 90;
+    QTest::newRow("pinyin colour") << 140;
+}
+
+void AssetsTest::colourCaptionsLieAbovePickers() {
+    // The caption's brown letters stand in the 20 pixels above the picker, none under it.
+    QFETCH(int, pickerTop);
+    const QImage img = AssetPixmap("colour_background").toImage();
+    const QColor ink(150, 70, 20);
+    QVERIFY(CountNear(img, QRect(20, pickerTop - 20, 100, 20), ink, 30) > 40);
+    QCOMPARE(CountNear(img, QRect(20, pickerTop, 100, 20), ink, 60), 0);
+}
+
+void AssetsTest::nameBoxPlaceIsTheSlate() {
+    // The name box lies on the slate, which is one exact colour under the whole box.
+    const QImage img = AssetPixmap("name_background").toImage();
+    const QRect box(130, 82, 150, 35);
+    QCOMPARE(CountNear(img, box, QColor(78, 100, 87), 0), box.width() * box.height());
+}
+
+void AssetsTest::nameOkContinuesTheBackground() {
+    // The OK button is cut from the window's face: its corners are the face under it.
+    const QImage back =
+        AssetPixmap("name_background").toImage().convertToFormat(QImage::Format_RGB32);
+    for (const char* s : {"name_ok_normal", "name_ok_hover", "name_ok_pressed"}) {
+        const QImage button =
+            AssetPixmap(QLatin1String(s)).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(button.pixel(0, 0), back.pixel(112, 132));
+        QCOMPARE(button.pixel(183, 45), back.pixel(112 + 183, 132 + 45));
     }
 }
 

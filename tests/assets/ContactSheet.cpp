@@ -1,9 +1,11 @@
 // Renders every picture and cursor at 1:1 onto one PNG, and the canvas with the main buttons'
-// pictures laid over it, so a person can look at the art.
-// Usage: assets_contact_sheet SHEET.png SCENE.png
+// pictures laid over it, so a person can look at the art; with a folder, also every picture
+// alone as NAME.png in it.
+// Usage: assets_contact_sheet SHEET.png SCENE.png [FOLDER]
 
 #include "assets/Assets.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -89,5 +91,10 @@ int main(int argc, char** argv) {
     }
     s.end();
     scene.save(QString::fromLocal8Bit(argv[2]));
+    if (argc > 3) {
+        const QDir folder(QString::fromLocal8Bit(argv[3]));
+        for (const QString& name : AssetNames())
+            AssetPixmap(name).save(folder.filePath(name + QStringLiteral(".png")));
+    }
     return 0;
 }

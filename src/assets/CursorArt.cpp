@@ -12,13 +12,6 @@ namespace kivola::art {
 
 namespace {
 
-QPen Outline(const QColor& c, double w = 1.5) {
-    QPen pen(c, w);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
-
 // An arrow with its tip at the origin.
 void Arrow(QPainter& p, const QColor& light, const QColor& dark, const QColor& line) {
     QPolygonF shape;
@@ -26,22 +19,19 @@ void Arrow(QPainter& p, const QColor& light, const QColor& dark, const QColor& l
                              {10.2, 19.3}, {7.3, 12.8}, {12.6, 12.8}};
     for (const auto& pt : pts)
         shape << QPointF(pt[0] * 1.12, pt[1] * 1.12);
-    QLinearGradient g(0, 0, 12, 20);
-    g.setColorAt(0, light);
-    g.setColorAt(1, dark);
-    p.setPen(Outline(line, 1.6));
+    const QLinearGradient g = Linear(QPointF(0, 0), QPointF(12, 20), {{0, light}, {1, dark}});
+    p.setPen(Line(line, 1.6));
     p.setBrush(g);
     p.drawPolygon(shape);
-    p.setPen(Outline(QColor(255, 255, 255, 170), 1));
+    p.setPen(Line(QColor(255, 255, 255, 170), 1));
     p.drawLine(QPointF(1.6, 4), QPointF(1.6, 14.5));
 }
 
 // A pointing hand, finger up, fingertip at the origin.
 void Hand(QPainter& p, const QColor& skin, const QColor& line, bool bow) {
-    p.setPen(Outline(line, 1.4));
-    QLinearGradient g(-3, 0, 12, 24);
-    g.setColorAt(0, skin.lighter(115));
-    g.setColorAt(1, skin.darker(112));
+    p.setPen(Line(line, 1.4));
+    const QLinearGradient g =
+        Linear(QPointF(-3, 0), QPointF(12, 24), {{0, skin.lighter(115)}, {1, skin.darker(112)}});
     p.setBrush(g);
     p.drawRoundedRect(QRectF(-3.2, 10, 14.5, 12.5), 4, 4);
     for (int i = 0; i < 3; ++i)
@@ -54,12 +44,12 @@ void Hand(QPainter& p, const QColor& skin, const QColor& line, bool bow) {
     p.restore();
     p.setBrush(QColor(255, 255, 255));
     p.drawRoundedRect(QRectF(-2.8, 22.2, 13.6, 4.4), 1.5, 1.5);
-    p.setPen(Outline(QColor(255, 255, 255, 190), 1));
+    p.setPen(Line(QColor(255, 255, 255, 190), 1));
     p.drawLine(QPointF(-1.1, 2.5), QPointF(-1.1, 9));
     if (bow) {
         // A little ribbon bow tied at the wrist.
         const QPointF k(4, 25);
-        p.setPen(Outline(QColor(120, 0, 40), 1.2));
+        p.setPen(Line(QColor(120, 0, 40), 1.2));
         p.setBrush(QColor(240, 40, 100));
         QPainterPath loops;
         loops.moveTo(k);
@@ -84,22 +74,21 @@ void Pencil(QPainter& p, bool crayon) {
         tip.lineTo(7, -4.2);
         tip.lineTo(7, 4.2);
         tip.closeSubpath();
-        p.setPen(Outline(line, 1.3));
+        p.setPen(Line(line, 1.3));
         p.setBrush(wax.darker(110));
         p.drawPath(tip);
-        QLinearGradient g(0, -4.5, 0, 4.5);
-        g.setColorAt(0, wax.lighter(130));
-        g.setColorAt(1, wax.darker(120));
+        const QLinearGradient g = Linear(QPointF(0, -4.5), QPointF(0, 4.5),
+                                         {{0, wax.lighter(130)}, {1, wax.darker(120)}});
         p.setBrush(g);
         p.drawRoundedRect(QRectF(6.5, -4.5, 24, 9), 2.5, 2.5);
         p.setBrush(QColor(255, 220, 90));
         p.drawRect(QRectF(11, -4.5, 15, 9));
-        p.setPen(Outline(wax.darker(120), 1));
+        p.setPen(Line(wax.darker(120), 1));
         p.drawLine(QPointF(13, -2), QPointF(24, -2));
         p.drawLine(QPointF(13, 2), QPointF(24, 2));
         return;
     }
-    p.setPen(Outline(line, 1.3));
+    p.setPen(Line(line, 1.3));
     QPainterPath cone;
     cone.moveTo(0, 0);
     cone.lineTo(8, -3.8);
@@ -114,10 +103,9 @@ void Pencil(QPainter& p, bool crayon) {
     lead.closeSubpath();
     p.setBrush(QColor(60, 60, 70));
     p.drawPath(lead);
-    QLinearGradient g(0, -3.8, 0, 3.8);
-    g.setColorAt(0, QColor(255, 226, 90));
-    g.setColorAt(0.5, QColor(255, 196, 40));
-    g.setColorAt(1, QColor(216, 150, 20));
+    const QLinearGradient g =
+        Linear(QPointF(0, -3.8), QPointF(0, 3.8),
+               {{0, QColor(255, 226, 90)}, {0.5, QColor(255, 196, 40)}, {1, QColor(216, 150, 20)}});
     p.setBrush(g);
     p.drawRect(QRectF(8, -3.8, 15, 7.6));
     p.setBrush(QColor(190, 196, 206));
@@ -199,10 +187,9 @@ QImage CursorPicture(CursorId id) {
             turn.rotate(90);
         }
         p.translate(hot.x() + 0.5, hot.y() + 0.5);
-        QLinearGradient g(-14, -14, 14, 14);
-        g.setColorAt(0, QColor(210, 160, 255));
-        g.setColorAt(1, QColor(110, 40, 190));
-        p.setPen(Outline(QColor(50, 10, 80), 1.6));
+        const QLinearGradient g = Linear(QPointF(-14, -14), QPointF(14, 14),
+                                         {{0, QColor(210, 160, 255)}, {1, QColor(110, 40, 190)}});
+        p.setPen(Line(QColor(50, 10, 80), 1.6));
         p.setBrush(g);
         p.drawPolygon(shape);
         break;
@@ -214,13 +201,13 @@ QImage CursorPicture(CursorId id) {
     case CursorId::Leave: {
         const QPointF c(hot.x() + 0.5, hot.y() + 0.5);
         const QPointF a(8.5, 8.5), b(8.5, -8.5);
-        p.setPen(Outline(QColor(90, 0, 0), 8));
+        p.setPen(Line(QColor(90, 0, 0), 8));
         p.drawLine(c - a, c + a);
         p.drawLine(c - b, c + b);
-        p.setPen(Outline(QColor(236, 40, 40), 5.2));
+        p.setPen(Line(QColor(236, 40, 40), 5.2));
         p.drawLine(c - a, c + a);
         p.drawLine(c - b, c + b);
-        p.setPen(Outline(QColor(255, 170, 160), 1.4));
+        p.setPen(Line(QColor(255, 170, 160), 1.4));
         p.drawLine(c - a + QPointF(0.5, -1.2), c + QPointF(-1.5, -2.5));
         break;
     }

@@ -1,4 +1,5 @@
-// The two wooden panel boards, the glossy function balls and the ten lesson plaques.
+// The main window's two side panels: the wooden boards, the glossy function balls and the
+// ten lesson plaques.
 
 #include "assets/ArtKit.h"
 #include "assets/Pictures.h"
@@ -7,16 +8,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace kivola::art {
 
 namespace {
-
-QPen Line(const QColor& c, double w) {
-    QPen pen(c, w);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
 
 const char* const kLessonTitles[] = {"第一课", "第二课", "第三课", "第四课", "第五课",
                                      "第六课", "第七课", "第八课", "第九课", "第十课"};
@@ -53,23 +49,21 @@ QImage PanelPicture(bool lessonPanel) {
         for (int k = 0; k < 6; ++k) {
             // A carved hollow for each ball and a pale plate for its caption.
             const QPointF c(56, 50 + 95 * k);
-            QRadialGradient hollow(c + QPointF(0, 2), 33);
-            hollow.setColorAt(0.0, QColor(120, 70, 30, 0));
-            hollow.setColorAt(0.8, QColor(120, 70, 30, 50));
-            hollow.setColorAt(0.93, QColor(110, 60, 24, 90));
-            hollow.setColorAt(1, QColor(110, 60, 24, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(hollow);
-            p.drawEllipse(c, 33, 33);
+            Glow(p, c, 33,
+                 {{0.0, QColor(120, 70, 30, 0)},
+                  {0.8, QColor(120, 70, 30, 50)},
+                  {0.93, QColor(110, 60, 24, 90)},
+                  {1, QColor(110, 60, 24, 0)}},
+                 0, QPointF(0, 2));
             p.setPen(QPen(QColor(255, 236, 200, 120), 1.2));
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(c.x() - 31, c.y() - 31, 62, 62), 200 * 16, 140 * 16);
             const QRectF plate(13, 79 + 95 * k, 86, 27);
             p.setBrush(QColor(90, 50, 20, 60));
             p.drawRoundedRect(plate.translated(1, 1.5), 6, 6);
-            QLinearGradient g(plate.topLeft(), plate.bottomLeft());
-            g.setColorAt(0, QColor(255, 246, 222));
-            g.setColorAt(1, QColor(248, 230, 194));
+            const QLinearGradient g =
+                Linear(plate.topLeft(), plate.bottomLeft(),
+                       {{0, QColor(255, 246, 222)}, {1, QColor(248, 230, 194)}});
             p.setPen(Line(QColor(176, 122, 60), 1.2));
             p.setBrush(g);
             p.drawRoundedRect(plate, 6, 6);
@@ -82,7 +76,7 @@ QImage PanelPicture(bool lessonPanel) {
     return img;
 }
 
-QImage BallPicture(const QString& state) {
+QImage GlossyBall(int size, const QString& state) {
     QColor base;
     bool flat = false;
     if (state == QLatin1String("normal"))
@@ -96,12 +90,14 @@ QImage BallPicture(const QString& state) {
         flat = true;
     } else
         return QImage();
-    QImage img = NewImage(60, 60);
+    // Designed at 60x60; s scales it.
+    const double s = size / 60.0;
+    QImage img = NewImage(size, size);
     QPainter p(&img);
     Smooth(p);
-    const QPointF c(30, 30);
-    const double r = state == QLatin1String("pressed") ? 27.5 : 28.5;
-    QRadialGradient body(c + QPointF(-9, -11), r * 1.45);
+    const QPointF c(30 * s, 30 * s);
+    const double r = (state == QLatin1String("pressed") ? 27.5 : 28.5) * s;
+    QRadialGradient body(c + QPointF(-9, -11) * s, r * 1.45);
     if (flat) {
         body.setColorAt(0, base.lighter(108));
         body.setColorAt(1, base.darker(108));
@@ -110,38 +106,43 @@ QImage BallPicture(const QString& state) {
         body.setColorAt(0.45, base);
         body.setColorAt(1, base.darker(165));
     }
-    p.setPen(Line(flat ? base.darker(130) : base.darker(190), 1.3));
+    p.setPen(Line(flat ? base.darker(130) : base.darker(190), std::max(1.0, 1.3 * s)));
     p.setBrush(body);
     p.drawEllipse(c, r, r);
     // Light thrown back from below.
     if (!flat) {
-        QRadialGradient rim(c + QPointF(0, r * 0.8), r * 0.7);
-        rim.setColorAt(0, QColor(255, 255, 255, 90));
-        rim.setColorAt(1, QColor(255, 255, 255, 0));
+        const QRadialGradient rim =
+            Radial(c + QPointF(0, r * 0.8), r * 0.7,
+                   {{0, QColor(255, 255, 255, 90)}, {1, QColor(255, 255, 255, 0)}});
         p.setPen(Qt::NoPen);
         p.setBrush(rim);
-        p.drawEllipse(c, r - 1, r - 1);
+        p.drawEllipse(c, r - s, r - s);
     }
     // The gloss.
-    QLinearGradient gloss(QPointF(0, c.y() - r), QPointF(0, c.y()));
-    gloss.setColorAt(0, QColor(255, 255, 255, flat ? 90 : 235));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    const QLinearGradient gloss =
+        Linear(QPointF(0, c.y() - r), QPointF(0, c.y()),
+               {{0, QColor(255, 255, 255, flat ? 90 : 235)}, {1, QColor(255, 255, 255, 0)}});
     p.setPen(Qt::NoPen);
     p.setBrush(gloss);
     p.drawEllipse(QRectF(c.x() - r * 0.68, c.y() - r * 0.94, r * 1.36, r * 0.9));
     if (!flat) {
         // A little sparkle.
         QPainterPath star;
-        const QPointF s(c.x() + r * 0.42, c.y() - r * 0.42);
-        star.moveTo(s + QPointF(0, -5));
-        star.quadTo(s, s + QPointF(5, 0));
-        star.quadTo(s, s + QPointF(0, 5));
-        star.quadTo(s, s + QPointF(-5, 0));
-        star.quadTo(s, s + QPointF(0, -5));
+        const QPointF at(c.x() + r * 0.42, c.y() - r * 0.42);
+        const double d = 5 * s;
+        star.moveTo(at + QPointF(0, -d));
+        star.quadTo(at, at + QPointF(d, 0));
+        star.quadTo(at, at + QPointF(0, d));
+        star.quadTo(at, at + QPointF(-d, 0));
+        star.quadTo(at, at + QPointF(0, -d));
         p.setBrush(QColor(255, 255, 255, 230));
         p.drawPath(star);
     }
     return img;
+}
+
+QImage BallPicture(const QString& state) {
+    return GlossyBall(60, state);
 }
 
 QImage LessonPicture(int lesson, const QString& state) {
@@ -210,9 +211,8 @@ QImage LessonPicture(int lesson, const QString& state) {
         p.setPen(Qt::NoPen);
         p.setBrush(face);
     } else {
-        QLinearGradient g(label.topLeft(), label.bottomLeft());
-        g.setColorAt(0, face.lighter(104));
-        g.setColorAt(1, face.darker(106));
+        const QLinearGradient g = Linear(label.topLeft(), label.bottomLeft(),
+                                         {{0, face.lighter(104)}, {1, face.darker(106)}});
         p.setPen(Line(wood.darker(150), 1));
         p.setBrush(g);
     }
