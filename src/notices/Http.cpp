@@ -328,6 +328,17 @@ bool Endpoint(const std::string& url, std::string& host, int& port) {
     return !HasControlBytes(url) && IsValidHost(host) && port >= 1 && port <= 65535;
 }
 
+bool IsReservedInvalid(const std::string& host) {
+    constexpr std::string_view kInvalid = ".invalid";
+    std::string name = host;
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    return name == "invalid" ||
+           (name.size() > kInvalid.size() &&
+            name.compare(name.size() - kInvalid.size(), kInvalid.size(), kInvalid) == 0);
+}
+
 // One hop of a request: the request as it goes out, and what came back.
 struct Hop {
     std::string url;
@@ -350,6 +361,12 @@ HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
     std::string host;
     int port = 0;
     if (!Endpoint(hop.url, host, port)) {
+        return result;
+    }
+    const std::string proxy(Trim(proxyText));
+    // Names under .invalid never resolve: asking the name servers for one could only cost
+    // the caller time (a proxy may know better).
+    if (proxy.empty() && IsReservedInvalid(host)) {
         return result;
     }
     const std::string path = UrlPath(hop.url);
@@ -375,7 +392,6 @@ HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
         list = curl_slist_append(list, "Content-Length:");
     }
 
-    const std::string proxy(Trim(proxyText));
     const std::string portText = std::to_string(port);
     const std::string target = EscapePath(
         proxy.empty() ? path

@@ -268,6 +268,16 @@ TEST(FetchUrl, ConnectionClosedMidBodyGivesWhatArrived) {
     EXPECT_FALSE(Request.running);
 }
 
+// The default notice host lies under .invalid: such a name is never looked up.
+TEST(FetchUrl, NamesUnderInvalidFailAtOnce) {
+    for (const char* url : {"http://notices.kivola.invalid/tz.txt", "http://INVALID/tz.txt",
+                            "http://x.invalid./tz.txt"}) {
+        EXPECT_EQ(FetchUrl(url), "") << url;
+        EXPECT_FALSE(Request.running);
+        EXPECT_EQ(kivola::DownloadUrl(url).status, 0) << url;
+    }
+}
+
 TEST(FetchUrl, RefusedConnectionIsEmpty) {
     int port = 0;
     {
