@@ -209,8 +209,10 @@ void NoticeWindowTest::imagesOnlyFromTheNoticeHost() {
     NoticeWindow* window = Open(site.Server().pageUrl);
     NoticeView* view = window->超文本浏览框1;
     QSignalSpy images(view, &NoticeView::imageSettled);
-    window->OnNoticeTimer();
+    // As at start-up: the page comes while the window is hidden, the pictures at the latest
+    // once it shows.
     QTRY_COMPARE(window->State(), NoticeWindow::PageState::Shown);
+    window->OnNoticeTimer();
     QTRY_COMPARE(images.count(), 1);
     QCOMPARE(images.at(0).at(0).toUrl(), QUrl(QString::fromStdString(site.Url("/pic.png"))));
     QCOMPARE(view->PendingImages(), 0);
