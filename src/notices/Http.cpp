@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -243,16 +244,18 @@ std::vector<std::string> JarLines(CURL* jar) {
     return lines;
 }
 
-// What one transfer collects; the callbacks see only this and the generation counter.
+// What one transfer collects; the callbacks see only this.
 struct Transfer {
-    std::uint64_t generation = 0;
+    // Whether the request has been given up (time limit, cancellation): the transfer stops
+    // and its result is discarded.
+    const std::function<bool()>* abandoned = nullptr;
     std::string body;
     std::string rawHeaders; // of the final response
     std::size_t headerBytes = 0;
     bool bodyStarted = false;
     bool overLimit = false;
 
-    bool Abandoned() const { return TheShared().generation.load() != generation; }
+    bool Abandoned() const { return (*abandoned)(); }
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -300,6 +303,7 @@ struct Outcome {
     std::string response;
     std::string headers; // completed headers text; empty when never completed
     std::vector<std::string> cookies;
+    long status = 0; // of the final response; 0 when none came whole
 };
 
 std::string EscapePath(const std::string& path) {
@@ -314,34 +318,67 @@ std::string EscapePath(const std::string& path) {
     return out;
 }
 
-Outcome Perform(std::uint64_t generation, const RequestState& in,
-                const std::vector<std::string>& jarLines) {
-    Outcome out;
-    const std::string host = UrlHost(in.url);
-    const std::string path = UrlPath(in.url);
-    int port = UrlPort(in.url);
+// The host and port of a valid URL; false for a URL the routine refuses.
+bool Endpoint(const std::string& url, std::string& host, int& port) {
+    host = UrlHost(url);
+    port = UrlPort(url);
     if (port == 0) {
         port = kDefaultPort; // as the service's default port
     }
-    if (HasControlBytes(in.url) || !IsValidHost(host) || port < 1 || port > 65535) {
-        return out;
-    }
+    return !HasControlBytes(url) && IsValidHost(host) && port >= 1 && port <= 65535;
+}
 
-    std::string headers = CompleteHeaders(in.headers, in.url);
-    out.headers = headers;
-    const bool isGet = in.method.empty() || in.method == "GET";
-    const bool isPost = in.method == "POST";
-    if (!isGet && !isPost) {
-        return out;
+bool IsReservedInvalid(const std::string& host) {
+    constexpr std::string_view kInvalid = ".invalid";
+    std::string name = host;
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
     }
-    if (isPost && !in.body.empty()) {
+    return name == "invalid" ||
+           (name.size() > kInvalid.size() &&
+            name.compare(name.size() - kInvalid.size(), kInvalid.size(), kInvalid) == 0);
+}
+
+// One hop of a request: the request as it goes out, and what came back.
+struct Hop {
+    std::string url;
+    bool post = false;
+    std::string body;
+};
+
+struct HopResult {
+    bool usable = false; // neither over a bound nor abandoned
+    bool complete = false;
+    long status = 0;
+    std::string body;
+    std::string rawHeaders;
+};
+
+HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
+                     const std::string& completedHeaders, const std::string& proxyText,
+                     const std::vector<std::string>& jarLines) {
+    HopResult result;
+    std::string host;
+    int port = 0;
+    if (!Endpoint(hop.url, host, port)) {
+        return result;
+    }
+    const std::string proxy(Trim(proxyText));
+    // Names under .invalid never resolve: asking the name servers for one could only cost
+    // the caller time (a proxy may know better).
+    if (proxy.empty() && IsReservedInvalid(host)) {
+        return result;
+    }
+    const std::string path = UrlPath(hop.url);
+    std::string headers = completedHeaders;
+    if (hop.post && !hop.body.empty()) {
         headers += kContentTypeLine;
-        headers += "Content-Length: " + std::to_string(in.body.size()) + "\r\n";
+        headers += "Content-Length: " + std::to_string(hop.body.size()) + "\r\n";
     }
 
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
-        return out;
+        return result;
     }
     struct curl_slist* list = nullptr;
     for (const std::string& line : SplitLines(headers)) {
@@ -350,12 +387,11 @@ Outcome Perform(std::uint64_t generation, const RequestState& in,
     // A header named with nothing after its colon keeps libcurl from sending its own.
     list = curl_slist_append(list, "Accept:");
     list = curl_slist_append(list, "Expect:");
-    if (isPost && in.body.empty()) {
+    if (hop.post && hop.body.empty()) {
         list = curl_slist_append(list, "Content-Type:");
         list = curl_slist_append(list, "Content-Length:");
     }
 
-    const std::string proxy(Trim(in.proxy));
     const std::string portText = std::to_string(port);
     const std::string target = EscapePath(
         proxy.empty() ? path
@@ -363,7 +399,7 @@ Outcome Perform(std::uint64_t generation, const RequestState& in,
     const std::string curlUrl = "http://" + host + ":" + portText + "/";
 
     Transfer transfer;
-    transfer.generation = generation;
+    transfer.abandoned = &abandoned;
     curl_easy_setopt(curl, CURLOPT_URL, curlUrl.c_str());
     curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
@@ -374,6 +410,7 @@ Outcome Perform(std::uint64_t generation, const RequestState& in,
     const std::string proxyUrl = proxy.empty() ? std::string() : "http://" + proxy;
     curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    // Redirects are followed by the caller, hop by hop, under its own rules.
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
@@ -384,11 +421,11 @@ Outcome Perform(std::uint64_t generation, const RequestState& in,
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    if (isPost) {
+    if (hop.post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(in.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, in.body.data());
+                         static_cast<curl_off_t>(hop.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hop.body.data());
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
@@ -398,16 +435,142 @@ Outcome Perform(std::uint64_t generation, const RequestState& in,
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
     }
 
-    curl_easy_perform(curl); // a send or read error leaves what was received
+    // A send or read error leaves what was received.
+    result.complete = curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(list);
 
     if (transfer.overLimit || transfer.Abandoned()) {
+        return result;
+    }
+    result.usable = true;
+    result.body = std::move(transfer.body);
+    result.rawHeaders = std::move(transfer.rawHeaders);
+    return result;
+}
+
+bool IsRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The value of the response's Location header; empty when it has none.
+std::string LocationHeader(const std::string& rawHeaders) {
+    for (const std::string& line : SplitLines(rawHeaders)) {
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos && ToLower(Trim(line.substr(0, colon))) == "location") {
+            return std::string(Trim(std::string_view(line).substr(colon + 1)));
+        }
+    }
+    return {};
+}
+
+bool StartsWithScheme(std::string_view text) {
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) {
+        return false;
+    }
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ':') {
+            return true;
+        }
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string RedirectTarget(const std::string& from, const std::string& location) {
+    std::string loc = location.substr(0, location.find('#')); // fragments are never sent
+    if (loc.empty() || HasControlBytes(loc)) {
+        return {};
+    }
+    if (loc.rfind("//", 0) == 0) {
+        loc = "http:" + loc;
+    }
+    if (StartsWithScheme(loc)) {
+        return HasSchemePrefix(loc) ? loc : std::string(); // plain http only
+    }
+    std::string host;
+    int port = 0;
+    if (!Endpoint(from, host, port)) {
+        return {};
+    }
+    const std::string origin =
+        "http://" + host + (port == kDefaultPort ? "" : ":" + std::to_string(port));
+    if (loc.front() == '/') {
+        return origin + loc;
+    }
+    std::string path = UrlPath(from);
+    path = path.substr(0, path.find('#'));
+    const std::size_t query = path.find('?');
+    if (loc.front() == '?') {
+        return origin + path.substr(0, query) + loc;
+    }
+    path.resize(path.substr(0, query).rfind('/') + 1);
+    return origin + path + loc;
+}
+
+namespace {
+
+// One request with its redirects: up to kMaxRedirects hops to plain-http URLs are followed.
+// A redirect beyond them or to any other scheme ends the request with an empty result.
+Outcome Perform(const std::function<bool()>& abandoned, const RequestState& in,
+                std::vector<std::string> jarLines) {
+    Outcome out;
+    std::string host;
+    int port = 0;
+    if (!Endpoint(in.url, host, port)) {
         return out;
     }
-    out.response = std::move(transfer.body);
-    out.cookies = CookiesFromHeaders(host, transfer.rawHeaders);
-    return out;
+
+    const std::string headers = CompleteHeaders(in.headers, in.url);
+    out.headers = headers;
+    const bool isGet = in.method.empty() || in.method == "GET";
+    const bool isPost = in.method == "POST";
+    if (!isGet && !isPost) {
+        return out;
+    }
+
+    Hop hop{in.url, isPost, in.body};
+    for (int redirects = 0;; ++redirects) {
+        HopResult result = PerformHop(abandoned, hop, headers, in.proxy, jarLines);
+        if (!result.usable) {
+            return out;
+        }
+        for (std::string& cookie : CookiesFromHeaders(UrlHost(hop.url), result.rawHeaders)) {
+            jarLines.push_back(cookie); // sent on along the chain
+            out.cookies.push_back(std::move(cookie));
+        }
+        const std::string location = LocationHeader(result.rawHeaders);
+        if (!IsRedirectStatus(result.status) || location.empty()) {
+            out.response = std::move(result.body);
+            out.status = result.complete ? result.status : 0;
+            return out;
+        }
+        const std::string next = RedirectTarget(hop.url, location);
+        if (redirects == kMaxRedirects || next.empty()) {
+            return out;
+        }
+        // As browsers do: a 303, and a 301 or 302 answering a POST, go on as a plain GET.
+        if (result.status == 303 || (hop.post && result.status != 307 && result.status != 308)) {
+            hop.post = false;
+            hop.body.clear();
+        }
+        hop.url = next;
+    }
+}
+
+void StoreCookies(Shared& shared, const std::vector<std::string>& cookies) {
+    if (!cookies.empty() && shared.cookieJar == nullptr) {
+        shared.cookieJar = curl_easy_init();
+    }
+    for (const std::string& cookie : cookies) {
+        curl_easy_setopt(shared.cookieJar, CURLOPT_COOKIELIST, cookie.c_str());
+    }
 }
 
 } // namespace
@@ -456,7 +619,10 @@ void RunRequest() {
         jarLines = JarLines(shared.cookieJar);
     }
 
-    Outcome out = Perform(generation, in, jarLines);
+    const std::function<bool()> abandoned = [&shared, generation] {
+        return shared.generation.load() != generation;
+    };
+    Outcome out = Perform(abandoned, in, std::move(jarLines));
 
     {
         std::lock_guard<std::mutex> guard(shared.lock);
@@ -467,12 +633,7 @@ void RunRequest() {
             Request.headers = out.headers;
         }
         Request.response = std::move(out.response);
-        if (!out.cookies.empty() && shared.cookieJar == nullptr) {
-            shared.cookieJar = curl_easy_init();
-        }
-        for (const std::string& cookie : out.cookies) {
-            curl_easy_setopt(shared.cookieJar, CURLOPT_COOKIELIST, cookie.c_str());
-        }
+        StoreCookies(shared, out.cookies);
         Request.running = false;
     }
     shared.finished.notify_all();
@@ -556,6 +717,35 @@ std::string FetchUrl(const std::string& url, const std::string& method, const st
     }
     std::lock_guard<std::mutex> guard(shared.lock);
     return Request.response;
+}
+
+Download DownloadUrl(const std::string& url, int timeLimit, const std::atomic<bool>* cancel) {
+    GlobalInit();
+    Shared& shared = TheShared();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::seconds(timeLimit != 0 ? timeLimit : kDefaultTimeLimit);
+    const std::function<bool()> abandoned = [cancel, deadline] {
+        return (cancel != nullptr && cancel->load()) || std::chrono::steady_clock::now() > deadline;
+    };
+    RequestState in;
+    in.url = url;
+    std::vector<std::string> jarLines;
+    {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        jarLines = JarLines(shared.cookieJar);
+    }
+    Outcome out = Perform(abandoned, in, std::move(jarLines));
+    if (abandoned()) {
+        return {};
+    }
+    {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        StoreCookies(shared, out.cookies);
+    }
+    if (out.status == 0) {
+        return {};
+    }
+    return Download{out.status, std::move(out.response)};
 }
 
 } // namespace kivola

@@ -45,6 +45,10 @@ inline constexpr std::size_t kMaxResponseBytes = 4u << 20;
 inline constexpr std::size_t kMaxHeaderBytes = 64u << 10;
 inline constexpr std::size_t kCookieHeaderBytes = 1024;
 
+// Redirects (301, 302, 303, 307, 308 with a Location) are followed to plain-http URLs only,
+// at most this many in a row; one more, or one to another scheme, gives an empty result.
+inline constexpr int kMaxRedirects = 5;
+
 // Sends one request and returns the response body (empty on any failure or when the
 // time limit passed). method: "" or "GET" or "POST" (case-sensitive); proxy: "host:port",
 // empty or only spaces for a direct connection; headers: extra lines each ending in CR LF;
@@ -59,6 +63,21 @@ std::string FetchUrl(const std::string& url, const std::string& method = {},
 
 // The worker's body: reads RequestState, writes its response and clears running.
 void RunRequest();
+
+// A request of its own for callers on any thread (it neither uses nor disturbs Request):
+// a GET of url with FetchUrl's request lines, redirects, size bounds and cookie store.
+// status is that of the final response, 0 when no whole response came (refused, cut off,
+// over a bound, time limit passed, or cancel set meanwhile); body is then empty.
+struct Download {
+    long status = 0;
+    std::string body;
+};
+Download DownloadUrl(const std::string& url, int timeLimit = 0,
+                     const std::atomic<bool>* cancel = nullptr);
+
+// Where a redirect from the URL from with the Location header location leads: an absolute
+// plain-http URL, or empty when it leads elsewhere (another scheme) or nowhere.
+std::string RedirectTarget(const std::string& from, const std::string& location);
 
 // URL helpers.
 std::string UrlHost(const std::string& url);
