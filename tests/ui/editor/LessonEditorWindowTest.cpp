@@ -127,8 +127,8 @@ private:
         if (value == kNoKey) {
             return;
         }
-        testing::WriteSettingsFile(m_dir->path(), QStringLiteral("[学习数据]\n") + title +
-                                                      QStringLiteral("=") + value + "\n");
+        test::WriteSettingsFile(m_dir->path(), QStringLiteral("[学习数据]\n") + title +
+                                                   QStringLiteral("=") + value + "\n");
     }
 
     void Open() {
@@ -262,7 +262,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, shown);
         if (!settings.isEmpty()) {
-            testing::WriteSettingsFile(m_dir->path(), settings);
+            test::WriteSettingsFile(m_dir->path(), settings);
         }
         Open();
         QCOMPARE(Edit(row)->text(), shown);
@@ -514,7 +514,7 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
-    void keysOnButtonsAndWindowDoNothing_data() { testing::AddClosingKeyRows(); }
+    void keysOnButtonsAndWindowDoNothing_data() { test::AddClosingKeyRows(); }
     void keysOnButtonsAndWindowDoNothing() {
         QFETCH(int, key);
         QFETCH(int, modifiers);

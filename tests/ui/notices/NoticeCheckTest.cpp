@@ -1,9 +1,9 @@
 // The notice check against a notice server on 127.0.0.1 that the test starts.
 
 #include "ui/notices/NoticeCheck.h"
-#include "NoticeSite.h"
 #include "app/Gbk.h"
 #include "notices/Http.h"
+#include "support/NoticeSite.h"
 #include "ui/notices/NoticeWindow.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // NoticeWindow against a notice server on 127.0.0.1 that the test starts.
 
 #include "ui/notices/NoticeWindow.h"
-#include "NoticeSite.h"
 #include "app/Gbk.h"
+#include "support/NoticeSite.h"
 
 #include <QBuffer>
 #include <QImage>

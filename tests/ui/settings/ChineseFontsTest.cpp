@@ -2,7 +2,7 @@
 // (fontconfig), each of whose listed names really draws in its own face.
 #include "ui/settings/ChineseFonts.h"
 
-#include "ui/main/MainWindow.h"
+#include "ui/main/LabelStyle.h"
 
 #include <QFont>
 #include <QFontInfo>

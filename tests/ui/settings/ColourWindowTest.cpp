@@ -3,9 +3,9 @@
 // warning box.
 #include "ui/settings/ColourWindow.h"
 
-#include "SettingsWindowSupport.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
+#include "support/SettingsWindowSupport.h"
 #include "support/UiTestSupport.h"
 #include "ui/settings/ColourPicker.h"
 #include "ui/settings/ColourPreview.h"
@@ -19,8 +19,8 @@
 #include <memory>
 
 using namespace kivola;
-using kivola::testing::FileBytes;
-using kivola::testing::SettingsFolder;
+using kivola::test::FileBytes;
+using kivola::test::SettingsFolder;
 
 namespace {
 
@@ -102,8 +102,8 @@ private slots:
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("自定义界面配色"));
         QCOMPARE(m_window->size(), QSize(300, 226));
-        QVERIFY(testing::Centred(m_window.get()));
-        QVERIFY(testing::HasCursor(m_window.get(), CursorId::Arrow));
+        QVERIFY(test::Centred(m_window.get()));
+        QVERIFY(test::HasCursor(m_window.get(), CursorId::Arrow));
         const struct {
             QString name;
             QRect place;
@@ -114,7 +114,7 @@ private slots:
             ColourPicker* picker = Picker(expected.name);
             QVERIFY2(picker != nullptr, qPrintable(expected.name));
             QCOMPARE(picker->geometry(), expected.place);
-            QVERIFY(testing::HasCursor(picker, CursorId::Crayon));
+            QVERIFY(test::HasCursor(picker, CursorId::Crayon));
         }
         const struct {
             QString name;
@@ -129,7 +129,7 @@ private slots:
             QVERIFY2(button != nullptr, qPrintable(expected.name));
             QCOMPARE(button->geometry(), expected.place);
             QCOMPARE(button->text(), expected.text);
-            QVERIFY(testing::HasCursor(button, CursorId::Hand));
+            QVERIFY(test::HasCursor(button, CursorId::Hand));
         }
     }
 
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QList<int>, screen);
         QFETCH(QList<int>, expected);
         if (!file.isEmpty()) {
-            testing::WriteSettingsFile(QFileInfo(m_folder->FilePath()).path(), file);
+            test::WriteSettingsFile(QFileInfo(m_folder->FilePath()).path(), file);
         }
         const QByteArray before = m_folder->Bytes();
         m_board->board = Colour(screen[0]);
@@ -311,9 +311,9 @@ private slots:
     }
 
     void systemColoursWriteOnlyYes() {
-        testing::WriteSettingsFile(QFileInfo(m_folder->FilePath()).path(),
-                                   QStringLiteral("[自定义颜色]\n使用系统色=NO\n黑板颜色=16384\n"
-                                                  "文字颜色=65535\n拼音颜色=255\n"));
+        test::WriteSettingsFile(QFileInfo(m_folder->FilePath()).path(),
+                                QStringLiteral("[自定义颜色]\n使用系统色=NO\n黑板颜色=16384\n"
+                                               "文字颜色=65535\n拼音颜色=255\n"));
         Open();
         Picker(kBoardPicker)->SetColour(kRed); // rules are not asked
         QTest::mouseClick(Button("按钮系统色"), Qt::LeftButton);
@@ -340,7 +340,7 @@ private slots:
     }
 
     void keysAreDiscarded_data() {
-        testing::AddClosingKeyRows();
+        test::AddClosingKeyRows();
         QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
         QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
     }
@@ -426,7 +426,7 @@ private slots:
         SetColourWarning({});
         Open();
         QString title;
-        testing::InModalLoop(
+        test::InModalLoop(
             [&title](QWidget* window) {
                 if (window != nullptr) {
                     title = window->windowTitle();
@@ -447,13 +447,13 @@ private slots:
         QWidget owner;
         owner.show();
         bool seen = false;
-        testing::InModalLoop(
+        test::InModalLoop(
             [&](QWidget* window) {
                 seen = qobject_cast<ColourWindow*>(window) != nullptr &&
                        window->parentWidget() == &owner && window->isModal() &&
-                       testing::Centred(window);
+                       test::Centred(window);
             },
-            [](QWidget* window) { testing::ClickButton(window, QStringLiteral("按钮系统色")); });
+            [](QWidget* window) { test::ClickButton(window, QStringLiteral("按钮系统色")); });
         ShowColourWindow(*m_board, &owner);
         QVERIFY(seen);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);

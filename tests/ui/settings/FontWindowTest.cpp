@@ -2,9 +2,9 @@
 // Chinese names (installed ones and given ones), choosing, saving, leaving and keys.
 #include "ui/settings/FontWindow.h"
 
-#include "SettingsWindowSupport.h"
+#include "support/SettingsWindowSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/LabelStyle.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -16,8 +16,8 @@
 #include <memory>
 
 using namespace kivola;
-using kivola::testing::FileBytes;
-using kivola::testing::SettingsFolder;
+using kivola::test::FileBytes;
+using kivola::test::SettingsFolder;
 
 namespace {
 
@@ -52,8 +52,8 @@ private slots:
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("字体选择"));
         QCOMPARE(m_window->size(), QSize(539, 369));
-        QVERIFY(testing::Centred(m_window.get()));
-        QVERIFY(testing::HasCursor(m_window.get(), CursorId::Arrow));
+        QVERIFY(test::Centred(m_window.get()));
+        QVERIFY(test::HasCursor(m_window.get(), CursorId::Arrow));
 
         const QColor grey(236, 236, 236);
         const struct {
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(list->isSortingEnabled());
         QCOMPARE(list->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
-        QVERIFY(testing::HasCursor(list, CursorId::Button));
+        QVERIFY(test::HasCursor(list, CursorId::Button));
 
         const struct {
             QString name;
@@ -112,7 +112,7 @@ private slots:
             QVERIFY2(button != nullptr, qPrintable(expected.name));
             QCOMPARE(button->geometry(), expected.place);
             QCOMPARE(button->text(), expected.text);
-            QVERIFY(testing::HasCursor(button, expected.cursor));
+            QVERIFY(test::HasCursor(button, expected.cursor));
         }
     }
 
@@ -173,8 +173,8 @@ private slots:
     }
 
     void discardingLeavesTheStoredFont() {
-        testing::WriteSettingsFile(Directory(),
-                                   QStringLiteral("[系统字体]\n显示字体=%1\n").arg(kSong));
+        test::WriteSettingsFile(Directory(),
+                                QStringLiteral("[系统字体]\n显示字体=%1\n").arg(kSong));
         const QByteArray before = m_folder->Bytes();
         Open();
         QCOMPARE(Selected(), kSong);
@@ -205,7 +205,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, selected);
         const QString file = QStringLiteral("[系统字体]\n显示字体=%1\n").arg(stored);
-        testing::WriteSettingsFile(Directory(), file);
+        test::WriteSettingsFile(Directory(), file);
         Open();
         QCOMPARE(Label("标签字体名")->text(), stored);
         QCOMPARE(Label("标签字体名")->textFormat(), Qt::PlainText);
@@ -255,7 +255,7 @@ private slots:
             return names;
         });
         const QString file = QStringLiteral("[系统字体]\n显示字体=%1\n").arg(stored);
-        testing::WriteSettingsFile(Directory(), file);
+        test::WriteSettingsFile(Directory(), file);
         Open();
         QCOMPARE(Items(List()), items);
         QCOMPARE(Selected(), selected);
@@ -289,7 +289,7 @@ private slots:
             }
             return names;
         });
-        testing::WriteSettingsFile(Directory(), QStringLiteral("[系统字体]\n显示字体=字体10\n"));
+        test::WriteSettingsFile(Directory(), QStringLiteral("[系统字体]\n显示字体=字体10\n"));
         Open();
         QCOMPARE(List()->currentRow(), 10);
         QCOMPARE(List()->indexAt(QPoint(4, 4)).row(), 10);
@@ -297,7 +297,7 @@ private slots:
     }
 
     void keysAreDiscarded_data() {
-        testing::AddClosingKeyRows();
+        test::AddClosingKeyRows();
         QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
         QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier);
         QTest::newRow("letter") << int(Qt::Key_W) << int(Qt::NoModifier);
@@ -305,8 +305,7 @@ private slots:
     void keysAreDiscarded() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        testing::WriteSettingsFile(Directory(),
-                                   QStringLiteral("[系统字体]\n显示字体=%1\n").arg(kKai));
+        test::WriteSettingsFile(Directory(), QStringLiteral("[系统字体]\n显示字体=%1\n").arg(kKai));
         const QByteArray before = m_folder->Bytes();
         Open();
         QCOMPARE(Selected(), kKai);
@@ -328,13 +327,13 @@ private slots:
         QWidget owner;
         owner.show();
         bool seen = false;
-        testing::InModalLoop(
+        test::InModalLoop(
             [&](QWidget* window) {
                 seen = qobject_cast<FontWindow*>(window) != nullptr &&
                        window->parentWidget() == &owner && window->isModal() &&
-                       testing::Centred(window);
+                       test::Centred(window);
             },
-            [](QWidget* window) { testing::ClickButton(window, QStringLiteral("按钮放弃设置")); });
+            [](QWidget* window) { test::ClickButton(window, QStringLiteral("按钮放弃设置")); });
         ShowFontWindow(&owner);
         QVERIFY(seen);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);

@@ -33,8 +33,8 @@
 #include <vector>
 
 using namespace kivola;
-using kivola::testing::AddClosingKeyRows;
-using kivola::testing::WriteSettingsFile;
+using kivola::test::AddClosingKeyRows;
+using kivola::test::WriteSettingsFile;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // spaces removed, refusing an empty name, and the keys and mouse buttons it swallows.
 #include "ui/settings/UserNameWindow.h"
 
-#include "SettingsWindowSupport.h"
+#include "support/SettingsWindowSupport.h"
 #include "support/UiTestSupport.h"
 #include "ui/main/PictureButton.h"
 
@@ -16,8 +16,8 @@
 #include <memory>
 
 using namespace kivola;
-using kivola::testing::FileBytes;
-using kivola::testing::SettingsFolder;
+using kivola::test::FileBytes;
+using kivola::test::SettingsFolder;
 
 namespace {
 
@@ -104,8 +104,8 @@ private slots:
         QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("请您登记"));
         QCOMPARE(m_window->size(), QSize(411, 200));
-        QVERIFY(testing::Centred(m_window.get()));
-        QVERIFY(testing::HasCursor(m_window.get(), CursorId::Arrow));
+        QVERIFY(test::Centred(m_window.get()));
+        QVERIFY(test::HasCursor(m_window.get(), CursorId::Arrow));
 
         QLineEdit* box = Box();
         QCOMPARE(box->geometry(), QRect(130, 82, 150, 35));
@@ -114,13 +114,13 @@ private slots:
         QCOMPARE(box->palette().color(QPalette::Base), kNameBack);
         QCOMPARE(box->font().family(), QStringLiteral("楷体_GB2312"));
         QCOMPARE(box->font().pixelSize(), 29);
-        QVERIFY(testing::HasCursor(box, CursorId::Edit));
+        QVERIFY(test::HasCursor(box, CursorId::Edit));
         QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
         QVERIFY(!box->acceptDrops());
 
         PictureButton* ok = Button();
         QCOMPARE(ok->geometry(), QRect(112, 132, 184, 46));
-        QVERIFY(testing::HasCursor(ok, CursorId::Hand));
+        QVERIFY(test::HasCursor(ok, CursorId::Hand));
         ok->setDown(false);
         QVERIFY(!ok->CurrentPicture().isNull());
         QCOMPARE(ok->CurrentPicture().size(), QSize(184, 46));
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(m_folder->Bytes(), file);
     }
 
-    void keysOnTheWindowAndTheButtonAreDiscarded_data() { testing::AddClosingKeyRows(); }
+    void keysOnTheWindowAndTheButtonAreDiscarded_data() { test::AddClosingKeyRows(); }
     void keysOnTheWindowAndTheButtonAreDiscarded() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
@@ -390,11 +390,11 @@ private slots:
         QWidget owner;
         owner.show();
         bool seen = false;
-        testing::InModalLoop(
+        test::InModalLoop(
             [&](QWidget* window) {
                 seen = qobject_cast<UserNameWindow*>(window) != nullptr &&
                        window->parentWidget() == &owner && window->isModal() &&
-                       testing::Centred(window);
+                       test::Centred(window);
             },
             [](QWidget* window) {
                 QWidget* box = window->findChild<QLineEdit*>(QStringLiteral("编辑框用户名"));
@@ -414,8 +414,8 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     void WriteName(const QString& name) {
-        testing::WriteSettingsFile(QFileInfo(m_folder->FilePath()).path(),
-                                   QStringLiteral("[用户信息]\n用户姓名=%1\n").arg(name));
+        test::WriteSettingsFile(QFileInfo(m_folder->FilePath()).path(),
+                                QStringLiteral("[用户信息]\n用户姓名=%1\n").arg(name));
     }
     QLineEdit* Box() const {
         return m_window->findChild<QLineEdit*>(QStringLiteral("编辑框用户名"));

@@ -20,7 +20,7 @@
 
 #include <functional>
 
-namespace kivola::testing {
+namespace kivola::test {
 
 // A fresh directory that holds the settings file while the object lives.
 class SettingsFolder {
@@ -90,4 +90,4 @@ inline void ClickButton(QWidget* window, const QString& name) {
     }
 }
 
-} // namespace kivola::testing
+} // namespace kivola::test

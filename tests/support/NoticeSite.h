@@ -2,8 +2,8 @@
 // A notice server for the tests: a real HTTP server on 127.0.0.1 that answers each path
 // from a table (anything else 404) and records the paths asked for.
 
-#include "notices/LoopbackServer.h"
 #include "notices/Notice.h"
+#include "support/LoopbackServer.h"
 
 #include <chrono>
 #include <map>
