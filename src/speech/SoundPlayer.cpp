@@ -1,12 +1,10 @@
 #include "speech/SoundPlayer.h"
 
-#include <QAudioDevice>
+#include "speech/PcmStream.h"
+
 #include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QThread>
 
@@ -32,7 +30,7 @@ std::uint16_t Le16(const char* p) {
 }
 
 // The samples of wav as 16-bit PCM at rate with the given channel count (1 or 2), by
-// linear interpolation: for a device that does not take the file's own format.
+// linear interpolation.
 QByteArray ConvertPcm(const WavSound& wav, int rate, int channels) {
     const int bytesPerSample = wav.bitsPerSample / 8;
     const qsizetype frames = wav.pcm.size() / (bytesPerSample * wav.channels);
@@ -68,31 +66,14 @@ QByteArray ConvertPcm(const WavSound& wav, int rate, int channels) {
                       static_cast<qsizetype>(out.size() * sizeof(std::int16_t)));
 }
 
-// The one playback. Lives on the application's thread, as a child of the application.
+// The one playback. Lives on the application's thread, as a child of the application;
+// the sound itself is opened and fed on the stream's own thread, so a click never waits
+// for the sound server. Every sound starts on a new sink (see PcmStream).
 class Player : public QObject {
 public:
     explicit Player(QObject* parent) : QObject(parent) {}
 
-    ~Player() override {
-        if (m_sink != nullptr) {
-            m_sink->disconnect(this);
-            m_sink->stop();
-            delete m_sink;
-        }
-    }
-
-    // Qt's PulseAudio sink runs the event loop while it is destroyed, so a stopped sink is
-    // deleted later, from the event loop, and has no parent that could delete it twice.
-    void Stop() {
-        if (m_sink == nullptr) {
-            return;
-        }
-        QAudioSink* sink = m_sink;
-        m_sink = nullptr;
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater(); // its buffer with it
-    }
+    void Stop() { m_stream.Discard(); }
 
     void Play(const QString& path) {
         Stop();
@@ -104,47 +85,21 @@ public:
         if (!ParseWav(file.read(kMaxImageBytes), &wav)) {
             return;
         }
-        QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) {
-            return;
-        }
+        // 16-bit samples at the file's own rate and channels: PulseAudio takes any rate.
+        QByteArray pcm =
+            wav.bitsPerSample == 16 ? wav.pcm : ConvertPcm(wav, wav.sampleRate, wav.channels);
         QAudioFormat format;
         format.setSampleRate(wav.sampleRate);
         format.setChannelCount(wav.channels);
-        format.setSampleFormat(wav.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-        QByteArray pcm = wav.pcm;
-        if (!device.isFormatSupported(format)) {
-            QAudioFormat preferred = device.preferredFormat();
-            int rate = preferred.sampleRate() > 0 ? preferred.sampleRate() : 44100;
-            int channels = preferred.channelCount() == 1 ? 1 : 2;
-            pcm = ConvertPcm(wav, rate, channels);
-            format.setSampleRate(rate);
-            format.setChannelCount(channels);
-            format.setSampleFormat(QAudioFormat::Int16);
-        }
-        // A little silence at the end, so stopping when the data runs out does not clip
-        // what the device still holds.
-        pcm.append(format.bytesForDuration(150000),
-                   format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0));
-
-        m_sink = new QAudioSink(device, format);
-        auto* buffer = new QBuffer(m_sink);
-        buffer->setData(pcm);
-        buffer->open(QIODevice::ReadOnly);
-        QAudioSink* sink = m_sink;
-        connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
-            if (sink == m_sink && state == QAudio::IdleState) {
-                Stop();
-            }
-        });
-        sink->start(buffer);
-        if (sink == m_sink && sink->state() == QAudio::StoppedState) {
-            Stop();
-        }
+        format.setSampleFormat(QAudioFormat::Int16);
+        // A little silence at the end: the server starts a stream once it holds a few
+        // tenths of a second, so a shorter sound would otherwise never start.
+        pcm.append(format.bytesForDuration(150000), char(0));
+        m_stream.Write(pcm.constData(), pcm.size(), format);
     }
 
 private:
-    QAudioSink* m_sink = nullptr;
+    PcmStream m_stream;
 };
 
 Player* ThePlayer() {
