@@ -20,6 +20,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  # a private sound server the listening tests and the sound benchmarks record
+  pulseaudio pulseaudio-utils
 )
 
 # `install-deps.sh fuzz` adds what the fuzz harnesses need (clang with libFuzzer).

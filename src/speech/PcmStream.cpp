@@ -178,6 +178,10 @@ PcmStream::PcmStream() : m_impl(new Impl) {
     d->context->moveToThread(&d->thread);
     d->thread.setObjectName(QStringLiteral("kivola-audio"));
     d->thread.start();
+    // Connects to the sound server now, on the stream's thread, rather than at the first
+    // sound.
+    QMetaObject::invokeMethod(
+        d->context, [] { QMediaDevices::defaultAudioOutput(); }, Qt::QueuedConnection);
 }
 
 PcmStream::~PcmStream() {

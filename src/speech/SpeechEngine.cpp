@@ -210,6 +210,8 @@ struct SpeechEngine::Impl {
         return voiceIndex >= 0 ? voices[static_cast<std::size_t>(voiceIndex)].spec : std::string();
     }
 
+    bool leadingSilence = false; // worker only: no sound of the current text delivered yet
+
     void Run();
     void Synthesize(const Job& job);
     int Deliver(const Job& job, const short* wav, int count);
@@ -270,6 +272,7 @@ void SpeechEngine::Impl::Synthesize(const Job& job) {
             ->Deliver(*static_cast<const Job*>(g_current.job), wav, count);
     });
     g_current = {this, &job};
+    leadingSilence = true;
     espeak_ng_Synthesize(job.utf8.c_str(), job.utf8.size() + 1, 0, POS_CHARACTER, 0,
                          espeakCHARS_UTF8, nullptr, nullptr);
     g_current = {};
@@ -279,6 +282,18 @@ int SpeechEngine::Impl::Deliver(const Job& job, const short* wav, int count) {
     if (wav == nullptr || count <= 0) {
         std::lock_guard<std::mutex> lock(mutex);
         return job.generation == generation ? 0 : 1;
+    }
+    // espeak-ng starts every text with some 12 ms of silence: the sound comes that much
+    // sooner without it.
+    if (leadingSilence) {
+        const short* end = wav + count;
+        const short* first = std::find_if(wav, end, [](short s) { return s != 0; });
+        if (first == end) {
+            return 0;
+        }
+        leadingSilence = false;
+        count = static_cast<int>(end - first);
+        wav = first;
     }
     std::vector<std::int16_t> scaled(wav, wav + count);
     if (job.volume != 100) {

@@ -41,6 +41,20 @@ private:
     std::unique_ptr<PulseServer> m_server;
     std::unique_ptr<SpeechEngine> m_engine;
 
+    // Listens for a second and a half from sample atStop on: nothing is loud after the first
+    // tenth of a second.
+    bool SilentSoonAfter(std::size_t atStop) {
+        Listen(1500);
+        const std::vector<Sound> sounds = SplitIntoSounds(m_server->Recording(atStop), 0);
+        if (sounds.empty()) {
+            qInfo("silent from the Stop on");
+            return true;
+        }
+        const double lastMs = sounds.back().last * 1000.0 / PulseServer::kRate;
+        qInfo("last loud sample %.0f ms after the Stop", lastMs);
+        return lastMs < 100;
+    }
+
     // Waits until the recording has moved on by ms of sound.
     void Listen(int ms) {
         const std::size_t until =
@@ -115,14 +129,7 @@ private slots:
         Listen(1500);
         QVERIFY(CountLoud(m_server->Recording(from)) > 2000); // it is speaking
         m_engine->Stop();
-        const std::size_t atStop = m_server->Recorded();
-        Listen(1500);
-        const Pcm after = m_server->Recording(atStop);
-        const std::vector<Sound> sounds = SplitIntoSounds(after, 0);
-        const std::size_t lastLoud = sounds.empty() ? 0 : sounds.back().last;
-        qInfo("last loud sample %.0f ms after Stop", lastLoud * 1000.0 / PulseServer::kRate);
-        QVERIFY2(lastLoud < std::size_t(PulseServer::kRate) / 10,
-                 qPrintable(QString::number(lastLoud)));
+        QVERIFY(SilentSoonAfter(m_server->Recorded()));
         // A new text after the silence plays.
         const std::size_t next = m_server->Recorded();
         m_engine->Speak(G("学"));
@@ -152,6 +159,15 @@ private slots:
         qInfo("loud samples of the 25 click sounds: %s", qPrintable(counts));
         QCOMPARE(sounds.size(), std::size_t(25));
         QVERIFY2(whole, qPrintable(counts));
+    }
+
+    void stopSoundSilencesASoundAtOnce() {
+        const std::size_t from = m_server->Recorded();
+        PlaySound(QStringLiteral(":/sounds/lesson_click.wav"));
+        Listen(150);
+        QVERIFY(CountLoud(m_server->Recording(from)) > 200); // it is playing
+        StopSound();
+        QVERIFY(SilentSoonAfter(m_server->Recorded()));
     }
 };
 
