@@ -5,6 +5,7 @@
 #include <QAudioFormat>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 
@@ -77,38 +78,61 @@ public:
 
     void Play(const QString& path) {
         Stop();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageBytes) {
+        auto cached = m_embedded.constFind(path);
+        if (cached != m_embedded.constEnd()) {
+            m_stream.Write(cached->pcm.constData(), cached->pcm.size(), cached->format);
             return;
         }
-        WavSound wav;
-        if (!ParseWav(file.read(kMaxImageBytes), &wav)) {
+        Prepared sound;
+        if (!Prepare(path, &sound)) {
             return;
         }
-        // 16-bit samples at the file's own rate and channels: PulseAudio takes any rate.
-        QByteArray pcm =
-            wav.bitsPerSample == 16 ? wav.pcm : ConvertPcm(wav, wav.sampleRate, wav.channels);
-        QAudioFormat format;
-        format.setSampleRate(wav.sampleRate);
-        format.setChannelCount(wav.channels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        // A little silence at the end: the server starts a stream once it holds a few
-        // tenths of a second, so a shorter sound would otherwise never start.
-        pcm.append(format.bytesForDuration(150000), char(0));
-        m_stream.Write(pcm.constData(), pcm.size(), format);
+        m_stream.Write(sound.pcm.constData(), sound.pcm.size(), sound.format);
+        // The embedded sounds are a handful and never change: read once.
+        if (path.startsWith(QLatin1String(":/"))) {
+            m_embedded.insert(path, sound);
+        }
     }
 
 private:
+    struct Prepared {
+        QAudioFormat format;
+        QByteArray pcm;
+    };
+
+    static bool Prepare(const QString& path, Prepared* out) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageBytes) {
+            return false;
+        }
+        WavSound wav;
+        if (!ParseWav(file.read(kMaxImageBytes), &wav)) {
+            return false;
+        }
+        // 16-bit samples at the file's own rate and channels: PulseAudio takes any rate.
+        out->pcm =
+            wav.bitsPerSample == 16 ? wav.pcm : ConvertPcm(wav, wav.sampleRate, wav.channels);
+        out->format.setSampleRate(wav.sampleRate);
+        out->format.setChannelCount(wav.channels);
+        out->format.setSampleFormat(QAudioFormat::Int16);
+        // A little silence at the end: the server starts a stream only once its buffer is
+        // nearly full (about a tenth of a second), so a shorter sound would never start.
+        out->pcm.append(out->format.bytesForDuration(150000), char(0));
+        return true;
+    }
+
     PcmStream m_stream;
+    QHash<QString, Prepared> m_embedded;
 };
 
-Player* ThePlayer() {
+// The player, made at the first sound when create is true.
+Player* ThePlayer(bool create) {
     static QPointer<Player> player;
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() != app->thread()) {
         return nullptr;
     }
-    if (player.isNull()) {
+    if (player.isNull() && create) {
         player = new Player(app);
     }
     return player.data();
@@ -168,13 +192,13 @@ bool ParseWav(const QByteArray& image, WavSound* out) {
 }
 
 void StopSound() {
-    if (Player* player = ThePlayer()) {
+    if (Player* player = ThePlayer(false)) {
         player->Stop();
     }
 }
 
 void PlaySound(const QString& resourcePath) {
-    if (Player* player = ThePlayer()) {
+    if (Player* player = ThePlayer(true)) {
         player->Play(resourcePath);
     }
 }
