@@ -91,36 +91,50 @@ struct PcmStream::Impl {
         }
     }
 
-    // Hands the sink as much as it has room for. Runs on thread.
+    // Hands the sink as much as it has room for. Runs on thread. The sound server is not
+    // called while `mutex` is held, so a Discard from the window thread never waits for it.
     void Feed() {
         if (closing) {
             return;
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        if (io == nullptr || sinkEpoch != epoch || PendingSize() == 0) {
+        if (io == nullptr) {
             feeder->stop();
             return;
         }
         const qint64 frame = std::max(1, sinkFormat.bytesPerFrame());
-        qint64 room = std::min<qint64>(sink->bytesFree(), PendingSize());
-        room -= room % frame;
-        if (room > 0) {
-            qint64 written = io->write(pending.constData() + readOffset, room);
-            if (written > 0) {
-                readOffset += written - written % frame;
+        const qint64 free = sink->bytesFree();
+        QByteArray chunk;
+        std::uint64_t feeding = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (sinkEpoch != epoch || PendingSize() == 0) {
+                feeder->stop();
+                return;
             }
+            qint64 room = std::min<qint64>(free, PendingSize());
+            chunk = pending.mid(readOffset, room - room % frame);
+            feeding = epoch;
+        }
+        const qint64 written = chunk.isEmpty() ? 0 : io->write(chunk);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (epoch != feeding) {
+            feeder->stop(); // discarded meanwhile: the retirement is on its way
+            return;
+        }
+        if (written > 0) {
+            readOffset += written - written % frame;
         }
         if (PendingSize() == 0) {
             DropPending();
             feeder->stop();
-        } else {
-            if (readOffset > pending.size() / 2) {
-                pending.remove(0, readOffset);
-                readOffset = 0;
-            }
-            if (!feeder->isActive()) {
-                feeder->start();
-            }
+            return;
+        }
+        if (readOffset > pending.size() / 2) {
+            pending.remove(0, readOffset);
+            readOffset = 0;
+        }
+        if (!feeder->isActive()) {
+            feeder->start();
         }
     }
 
@@ -217,8 +231,10 @@ void PcmStream::Write(const char* bytes, qsizetype size, const QAudioFormat& for
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         if (d->pendingFormat != format) {
+            // What is left of the old format is dropped and its sink retired.
             d->DropPending();
             d->pendingFormat = format;
+            ++d->epoch;
         }
         if (d->PendingSize() + size > kMaxPendingBytes) {
             return;
