@@ -276,6 +276,14 @@ void SpeechEngine::Impl::Synthesize(const Job& job) {
     espeak_ng_Synthesize(job.utf8.c_str(), job.utf8.size() + 1, 0, POS_CHARACTER, 0,
                          espeakCHARS_UTF8, nullptr, nullptr);
     g_current = {};
+    // A sound server starts a stream only once it holds a little sound (about a tenth of a
+    // second with our output), and a character read at the fastest rate is hardly longer:
+    // silence after each text makes sure the server starts, and plays the text to its end.
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!leadingSilence && job.generation == generation) {
+        const std::vector<std::int16_t> silence(static_cast<std::size_t>(lib.sampleRate / 6), 0);
+        output->Write(silence.data(), silence.size(), lib.sampleRate);
+    }
 }
 
 int SpeechEngine::Impl::Deliver(const Job& job, const short* wav, int count) {

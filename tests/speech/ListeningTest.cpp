@@ -55,6 +55,17 @@ private:
         return lastMs < 100;
     }
 
+    // Loud samples of text read alone at the fastest rate, straight from the engine.
+    static std::size_t ReadAlone(const std::string& text) {
+        auto capture = std::make_shared<Capture>();
+        SpeechEngine engine(std::make_unique<CaptureOutput>(capture));
+        engine.Create();
+        engine.SetRate(10);
+        engine.Speak(text);
+        engine.WaitUntilIdle(10000);
+        return CountLoud(capture->Since(0));
+    }
+
     // Waits until the recording has moved on by ms of sound.
     void Listen(int ms) {
         const std::size_t until =
@@ -116,6 +127,28 @@ private slots:
         QCOMPARE(sounds.size(), std::size_t(25));
         QVERIFY2(whole, qPrintable(counts));
         QVERIFY(sounds[0].loud > 2000);
+    }
+
+    // At the fastest rate a character lasts less than a tenth of a second: it is heard too.
+    void theShortestTextIsHeard_data() {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("loud"); // loud samples espeak-ng gives it at the fastest rate
+        QTest::newRow("学") << QStringLiteral("学") << int(ReadAlone(G("学")));
+        QTest::newRow("一") << QStringLiteral("一") << int(ReadAlone(G("一")));
+    }
+
+    void theShortestTextIsHeard() {
+        QFETCH(QString, character);
+        QFETCH(int, loud);
+        QVERIFY(m_engine->SetRate(10));
+        const std::size_t from = m_server->Recorded();
+        m_engine->Stop();
+        m_engine->Speak(G(character.toStdString()));
+        Listen(600);
+        QVERIFY(m_engine->SetRate(0));
+        const std::size_t heard = CountLoud(m_server->Recording(from));
+        qInfo("loud samples of the fastest %s: %zu of %d", qPrintable(character), heard, loud);
+        QVERIFY(heard > std::size_t(loud) * 9 / 10);
     }
 
     void stopSilencesALongTextAtOnce() {
