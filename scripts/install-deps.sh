@@ -23,6 +23,8 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   # help file, menu entry and metainfo checks, the Debian package
   fp-utils desktop-file-utils appstream dpkg-dev
+  # a private sound server the listening tests and the sound benchmarks record
+  pulseaudio pulseaudio-utils
 )
 
 # `install-deps.sh fuzz` adds what the fuzz harnesses need (clang with libFuzzer).

@@ -1,12 +1,11 @@
 #include "speech/SoundPlayer.h"
 
-#include <QAudioDevice>
+#include "speech/PcmStream.h"
+
 #include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 
@@ -32,7 +31,7 @@ std::uint16_t Le16(const char* p) {
 }
 
 // The samples of wav as 16-bit PCM at rate with the given channel count (1 or 2), by
-// linear interpolation: for a device that does not take the file's own format.
+// linear interpolation.
 QByteArray ConvertPcm(const WavSound& wav, int rate, int channels) {
     const int bytesPerSample = wav.bitsPerSample / 8;
     const qsizetype frames = wav.pcm.size() / (bytesPerSample * wav.channels);
@@ -68,92 +67,72 @@ QByteArray ConvertPcm(const WavSound& wav, int rate, int channels) {
                       static_cast<qsizetype>(out.size() * sizeof(std::int16_t)));
 }
 
-// The one playback. Lives on the application's thread, as a child of the application.
+// The one playback. Lives on the application's thread, as a child of the application;
+// the sound itself is opened and fed on the stream's own thread, so a click never waits
+// for the sound server. Every sound starts on a new sink (see PcmStream).
 class Player : public QObject {
 public:
     explicit Player(QObject* parent) : QObject(parent) {}
 
-    ~Player() override {
-        if (m_sink != nullptr) {
-            m_sink->disconnect(this);
-            m_sink->stop();
-            delete m_sink;
-        }
-    }
-
-    // Qt's PulseAudio sink runs the event loop while it is destroyed, so a stopped sink is
-    // deleted later, from the event loop, and has no parent that could delete it twice.
-    void Stop() {
-        if (m_sink == nullptr) {
-            return;
-        }
-        QAudioSink* sink = m_sink;
-        m_sink = nullptr;
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater(); // its buffer with it
-    }
+    void Stop() { m_stream.Discard(); }
 
     void Play(const QString& path) {
         Stop();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageBytes) {
+        auto cached = m_embedded.constFind(path);
+        if (cached != m_embedded.constEnd()) {
+            m_stream.Write(cached->pcm.constData(), cached->pcm.size(), cached->format);
             return;
         }
-        WavSound wav;
-        if (!ParseWav(file.read(kMaxImageBytes), &wav)) {
+        Prepared sound;
+        if (!Prepare(path, &sound)) {
             return;
         }
-        QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) {
-            return;
-        }
-        QAudioFormat format;
-        format.setSampleRate(wav.sampleRate);
-        format.setChannelCount(wav.channels);
-        format.setSampleFormat(wav.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-        QByteArray pcm = wav.pcm;
-        if (!device.isFormatSupported(format)) {
-            QAudioFormat preferred = device.preferredFormat();
-            int rate = preferred.sampleRate() > 0 ? preferred.sampleRate() : 44100;
-            int channels = preferred.channelCount() == 1 ? 1 : 2;
-            pcm = ConvertPcm(wav, rate, channels);
-            format.setSampleRate(rate);
-            format.setChannelCount(channels);
-            format.setSampleFormat(QAudioFormat::Int16);
-        }
-        // A little silence at the end, so stopping when the data runs out does not clip
-        // what the device still holds.
-        pcm.append(format.bytesForDuration(150000),
-                   format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0));
-
-        m_sink = new QAudioSink(device, format);
-        auto* buffer = new QBuffer(m_sink);
-        buffer->setData(pcm);
-        buffer->open(QIODevice::ReadOnly);
-        QAudioSink* sink = m_sink;
-        connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
-            if (sink == m_sink && state == QAudio::IdleState) {
-                Stop();
-            }
-        });
-        sink->start(buffer);
-        if (sink == m_sink && sink->state() == QAudio::StoppedState) {
-            Stop();
+        m_stream.Write(sound.pcm.constData(), sound.pcm.size(), sound.format);
+        // The embedded sounds are a handful and never change: read once.
+        if (path.startsWith(QLatin1String(":/"))) {
+            m_embedded.insert(path, sound);
         }
     }
 
 private:
-    QAudioSink* m_sink = nullptr;
+    struct Prepared {
+        QAudioFormat format;
+        QByteArray pcm;
+    };
+
+    static bool Prepare(const QString& path, Prepared* out) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageBytes) {
+            return false;
+        }
+        WavSound wav;
+        if (!ParseWav(file.read(kMaxImageBytes), &wav)) {
+            return false;
+        }
+        // 16-bit samples at the file's own rate and channels: PulseAudio takes any rate.
+        out->pcm =
+            wav.bitsPerSample == 16 ? wav.pcm : ConvertPcm(wav, wav.sampleRate, wav.channels);
+        out->format.setSampleRate(wav.sampleRate);
+        out->format.setChannelCount(wav.channels);
+        out->format.setSampleFormat(QAudioFormat::Int16);
+        // A little silence at the end: the server starts a stream only once its buffer is
+        // nearly full (about a tenth of a second), so a shorter sound would never start.
+        out->pcm.append(out->format.bytesForDuration(150000), char(0));
+        return true;
+    }
+
+    PcmStream m_stream;
+    QHash<QString, Prepared> m_embedded;
 };
 
-Player* ThePlayer() {
+// The player, made at the first sound when create is true.
+Player* ThePlayer(bool create) {
     static QPointer<Player> player;
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() != app->thread()) {
         return nullptr;
     }
-    if (player.isNull()) {
+    if (player.isNull() && create) {
         player = new Player(app);
     }
     return player.data();
@@ -213,13 +192,13 @@ bool ParseWav(const QByteArray& image, WavSound* out) {
 }
 
 void StopSound() {
-    if (Player* player = ThePlayer()) {
+    if (Player* player = ThePlayer(false)) {
         player->Stop();
     }
 }
 
 void PlaySound(const QString& resourcePath) {
-    if (Player* player = ThePlayer()) {
+    if (Player* player = ThePlayer(true)) {
         player->Play(resourcePath);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/Gbk.h"
 #include "speech/AudioOutput.h"
+#include "speech/StandardVoice.h"
 
 #include <espeak-ng/espeak_ng.h>
 
@@ -27,9 +28,28 @@ std::mutex& LibraryMutex() {
     return mutex;
 }
 
+// A voice the engine offers: a name a parent understands (UTF-8) over one of espeak-ng's
+// languages, with a variant for another timbre. Only voices that read Chinese characters
+// are offered. espeak-ng's "cmn" voice ("latin as English") is left out: it reads a single
+// character as pinyin spelled through English ("yi one"); "cmn-latn-pinyin" reads it in
+// Mandarin. The female variant doubles the pitch (about 175 Hz against 90 Hz); the male
+// variants differ from the plain voice by a few hertz only, so none is offered.
+struct OfferedVoice {
+    const char* name;       // UTF-8
+    const char* language;   // the last part of espeak-ng's identifier, lower case
+    const char* variant;    // a file of espeak-ng-data/voices/!v, or empty
+    const char* dictionary; // the data file the language cannot read without
+};
+
+constexpr OfferedVoice kOfferedVoices[] = {
+    {kStandardChineseVoice, "cmn-latn-pinyin", "", "cmn_dict"},
+    {"中文普通话（女声）", "cmn-latn-pinyin", "f2", "cmn_dict"},
+    {"中文粤语", "yue", "", "yue_dict"},
+};
+
 struct VoiceInfo {
-    std::string name;       // UTF-8, as espeak-ng gives it
-    std::string identifier; // e.g. "sit/cmn"
+    std::string name; // UTF-8
+    std::string spec; // for espeak_ng_SetVoiceByName, e.g. "sit/cmn-Latn-pinyin+f2"
 };
 
 struct Library {
@@ -57,6 +77,46 @@ bool HoldsEspeakData(const std::string& path) {
     return IsFile(path + "/espeak-ng-data/phontab") || IsFile(path + "/phontab");
 }
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// The offered voices whose language, variant and dictionary the data holds, in the
+// offered order. Called with LibraryMutex held, after initialisation.
+std::vector<VoiceInfo> OfferedVoices() {
+    const char* dataPath = nullptr;
+    espeak_Info(&dataPath);
+    const std::string data = dataPath != nullptr ? dataPath : "";
+    std::vector<VoiceInfo> voices;
+    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    for (const OfferedVoice& offered : kOfferedVoices) {
+        if (!IsFile(data + "/" + offered.dictionary)) {
+            continue;
+        }
+        if (*offered.variant != '\0' && !IsFile(data + "/voices/!v/" + offered.variant)) {
+            continue;
+        }
+        for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
+            const std::string id = list[i]->identifier ? list[i]->identifier : "";
+            const std::string last = LowerAscii(id.substr(id.find_last_of('/') + 1));
+            if (last == offered.language) {
+                std::string spec = id;
+                if (*offered.variant != '\0') {
+                    spec += std::string("+") + offered.variant;
+                }
+                voices.push_back({offered.name, spec});
+                break;
+            }
+        }
+    }
+    return voices;
+}
+
 // Called with LibraryMutex held.
 bool InitializeLibrary(const std::string& dataPath) {
     Library& lib = TheLibrary();
@@ -78,29 +138,38 @@ bool InitializeLibrary(const std::string& dataPath) {
         return false;
     }
     lib.sampleRate = espeak_ng_GetSampleRate();
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
-    for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
-        const espeak_VOICE* v = list[i];
-        lib.voices.push_back({v->name ? v->name : "", v->identifier ? v->identifier : ""});
-    }
+    lib.voices = OfferedVoices();
     lib.initialized = true;
     return true;
 }
 
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+// Makes spec (empty: espeak-ng's default voice) the library's current voice unless it
+// already is; loading a voice reads its dictionary, which takes some 20 ms. Called with
+// LibraryMutex held.
+void ApplyVoice(const std::string& spec) {
+    Library& lib = TheLibrary();
+    if (lib.voiceApplied && lib.appliedVoice == spec) {
+        return;
     }
-    return text;
+    if (espeak_ng_SetVoiceByName(spec.empty() ? ESPEAKNG_DEFAULT_VOICE : spec.c_str()) == ENS_OK) {
+        lib.voiceApplied = true;
+        lib.appliedVoice = spec;
+        lib.appliedRate = -1; // a new voice brings its own speed
+    }
 }
 
-// The usual text-to-speech scale: each step of 10 triples or thirds the speed, 0 being
-// espeak-ng's normal 175 words per minute, kept within the library's 80..450.
+// The rate scale: 0 is espeak-ng's normal 175 words per minute, -10 its slowest 80, 10 is
+// 430, and each step between multiplies the speed by the same factor (about 8 % below 0,
+// 9 % above). Every step gives another whole number, so the speed changes at each one.
+// espeak-ng stays in its normal method up to 440; from 450 it switches to a speed-up
+// method under which the speech gets slower again.
+constexpr int kSlowestWordsPerMinute = espeakRATE_MINIMUM; // 80
+constexpr int kFastestWordsPerMinute = 430;
+
 int WordsPerMinute(int rate) {
-    long wpm = std::lround(espeakRATE_NORMAL * std::pow(3.0, rate / 10.0));
-    return static_cast<int>(std::clamp<long>(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM));
+    const double end = rate < 0 ? kSlowestWordsPerMinute : kFastestWordsPerMinute;
+    const double wpm = espeakRATE_NORMAL * std::pow(end / espeakRATE_NORMAL, std::abs(rate) / 10.0);
+    return static_cast<int>(std::lround(wpm));
 }
 
 } // namespace
@@ -108,7 +177,7 @@ int WordsPerMinute(int rate) {
 struct SpeechEngine::Impl {
     struct Job {
         std::string utf8;
-        std::string voice; // identifier; empty means espeak-ng's default voice
+        std::string voice; // VoiceInfo::spec; empty means espeak-ng's default voice
         int wordsPerMinute = espeakRATE_NORMAL;
         int volume = 100;
         std::uint64_t generation = 0;
@@ -136,6 +205,12 @@ struct SpeechEngine::Impl {
     bool busy = false;
     std::condition_variable idle;
     std::thread worker;
+
+    std::string CurrentSpec() const {
+        return voiceIndex >= 0 ? voices[static_cast<std::size_t>(voiceIndex)].spec : std::string();
+    }
+
+    bool leadingSilence = false; // worker only: no sound of the current text delivered yet
 
     void Run();
     void Synthesize(const Job& job);
@@ -183,15 +258,8 @@ void SpeechEngine::Impl::Synthesize(const Job& job) {
             return;
         }
     }
+    ApplyVoice(job.voice);
     Library& lib = TheLibrary();
-    if (!lib.voiceApplied || lib.appliedVoice != job.voice) {
-        const char* id = job.voice.empty() ? ESPEAKNG_DEFAULT_VOICE : job.voice.c_str();
-        if (espeak_ng_SetVoiceByName(id) == ENS_OK) {
-            lib.voiceApplied = true;
-            lib.appliedVoice = job.voice;
-            lib.appliedRate = -1; // a new voice brings its own speed
-        }
-    }
     if (lib.appliedRate != job.wordsPerMinute) {
         espeak_ng_SetParameter(espeakRATE, job.wordsPerMinute, 0);
         lib.appliedRate = job.wordsPerMinute;
@@ -204,15 +272,36 @@ void SpeechEngine::Impl::Synthesize(const Job& job) {
             ->Deliver(*static_cast<const Job*>(g_current.job), wav, count);
     });
     g_current = {this, &job};
+    leadingSilence = true;
     espeak_ng_Synthesize(job.utf8.c_str(), job.utf8.size() + 1, 0, POS_CHARACTER, 0,
                          espeakCHARS_UTF8, nullptr, nullptr);
     g_current = {};
+    // A sound server starts a stream only once it holds a little sound (about a tenth of a
+    // second with our output), and a character read at the fastest rate is hardly longer:
+    // silence after each text makes sure the server starts, and plays the text to its end.
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!leadingSilence && job.generation == generation) {
+        const std::vector<std::int16_t> silence(static_cast<std::size_t>(lib.sampleRate / 6), 0);
+        output->Write(silence.data(), silence.size(), lib.sampleRate);
+    }
 }
 
 int SpeechEngine::Impl::Deliver(const Job& job, const short* wav, int count) {
     if (wav == nullptr || count <= 0) {
         std::lock_guard<std::mutex> lock(mutex);
         return job.generation == generation ? 0 : 1;
+    }
+    // espeak-ng starts every text with some 12 ms of silence: the sound comes that much
+    // sooner without it.
+    if (leadingSilence) {
+        const short* end = wav + count;
+        const short* first = std::find_if(wav, end, [](short s) { return s != 0; });
+        if (first == end) {
+            return 0;
+        }
+        leadingSilence = false;
+        count = static_cast<int>(end - first);
+        wav = first;
     }
     std::vector<std::int16_t> scaled(wav, wav + count);
     if (job.volume != 100) {
@@ -246,19 +335,16 @@ void SpeechEngine::Create() {
     if (d.output == nullptr) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> libraryLock(LibraryMutex());
-        if (!InitializeLibrary(d.dataPath)) {
-            return;
-        }
-        d.voices = TheLibrary().voices;
+    std::lock_guard<std::mutex> libraryLock(LibraryMutex());
+    if (!InitializeLibrary(d.dataPath)) {
+        return;
     }
+    d.voices = TheLibrary().voices;
     d.names.clear();
     for (const VoiceInfo& v : d.voices) {
         d.names.push_back(gbk::FromUtf8(v.name));
     }
-    // espeak-ng lists voices sorted by language code, so Mandarin ("cmn") comes before
-    // Hakka ("hak") and Cantonese ("yue"): the first Chinese voice is the Mandarin one.
+    // The Mandarin voice is offered first, so this picks it whenever the data holds it.
     d.voiceIndex = -1;
     for (std::size_t i = 0; i < d.voices.size(); ++i) {
         std::string lower = LowerAscii(d.voices[i].name);
@@ -267,6 +353,8 @@ void SpeechEngine::Create() {
             break;
         }
     }
+    // Loaded now rather than on the first click, which would wait for the dictionary.
+    ApplyVoice(d.CurrentSpec());
     d.volume = 100;
     d.rate = 0;
     {
@@ -343,9 +431,7 @@ bool SpeechEngine::Speak(const std::string& text) {
     if (job.utf8.empty()) {
         return true;
     }
-    if (d.voiceIndex >= 0) {
-        job.voice = d.voices[static_cast<std::size_t>(d.voiceIndex)].identifier;
-    }
+    job.voice = d.CurrentSpec();
     job.wordsPerMinute = WordsPerMinute(d.rate);
     job.volume = d.volume;
     {
@@ -367,6 +453,29 @@ bool SpeechEngine::Stop() {
     d.queue.clear();
     d.output->Discard();
     return true;
+}
+
+std::string SpeechEngine::Phonemes(const std::string& text) const {
+    const Impl& d = *m_impl;
+    if (!d.created) {
+        return {};
+    }
+    const std::string utf8 = gbk::ToUtf8(text);
+    std::lock_guard<std::mutex> libraryLock(LibraryMutex());
+    ApplyVoice(d.CurrentSpec());
+    std::string phonemes;
+    const void* at = utf8.c_str();
+    while (at != nullptr) {
+        const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
+        if (clause == nullptr) {
+            break;
+        }
+        if (!phonemes.empty() && *clause != '\0') {
+            phonemes += ' ';
+        }
+        phonemes += clause;
+    }
+    return phonemes;
 }
 
 bool SpeechEngine::WaitUntilIdle(int timeoutMs) {

@@ -21,14 +21,17 @@ public:
     SpeechEngine& operator=(const SpeechEngine&) = delete;
 
     // Makes current the first voice whose lower-case name contains "chinese" or "中文",
-    // else the default voice. On failure every later operation does nothing.
+    // else the default voice, and loads it. On failure every later operation does nothing.
     void Create();
     // Releases the engine; no speech goes on.
     void Destroy();
 
-    // Installed voices' names (GBK), in enumeration order; empty when creation failed.
+    // The voices' names (GBK): this engine's own Chinese names for the espeak-ng voices that
+    // read Chinese text, the Mandarin voice (kStandardChineseVoice) first. A voice whose
+    // data is not installed is left out. Empty when creation failed.
     std::vector<std::string> ListVoices() const;
-    // The first voice whose name equals name byte for byte becomes current.
+    // The first voice whose name equals name byte for byte becomes current; any other name
+    // (such as another platform's voice from an old settings file) keeps the voice.
     bool SelectVoice(const std::string& name);
     // 0..100; anything else changes nothing.
     bool SetVolume(int volume);
@@ -42,6 +45,10 @@ public:
     // Waits up to timeoutMs until everything queued has been synthesised and handed to the
     // output; true when idle. For tests and benchmarks; the program never waits for speech.
     bool WaitUntilIdle(int timeoutMs);
+
+    // espeak-ng's phonemes for text (GBK) in the current voice, clauses joined by spaces;
+    // a switch of language shows as "(en)". For tests; empty when creation failed.
+    std::string Phonemes(const std::string& text) const;
 
 private:
     struct Impl;

@@ -1,16 +1,20 @@
 // The speech engine against real espeak-ng synthesis, captured in memory.
 #include "speech/SpeechEngine.h"
+#include "AudioCapture.h"
 #include "app/Gbk.h"
-#include "speech/AudioOutput.h"
+#include "lessons/LessonText.h"
+#include "speech/StandardVoice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <unistd.h>
 #include <vector>
@@ -18,57 +22,10 @@
 namespace kivola {
 namespace {
 
-using Pcm = std::vector<std::int16_t>;
-
-// What the engine handed to its output; shared so that it outlives the engine.
-struct Capture {
-    std::mutex mutex;
-    std::condition_variable wrote;
-    Pcm samples;
-    int sampleRate = 0;
-    int discards = 0;
-
-    std::size_t Size() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return samples.size();
-    }
-    Pcm Since(std::size_t from) {
-        std::lock_guard<std::mutex> lock(mutex);
-        return Pcm(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end());
-    }
-    bool WaitForMoreThan(std::size_t count) {
-        std::unique_lock<std::mutex> lock(mutex);
-        return wrote.wait_for(lock, std::chrono::seconds(10),
-                              [&] { return samples.size() > count; });
-    }
-};
-
-class CaptureOutput : public AudioOutput {
-public:
-    explicit CaptureOutput(std::shared_ptr<Capture> capture) : m_capture(std::move(capture)) {}
-    void Write(const std::int16_t* samples, std::size_t count, int sampleRate) override {
-        std::lock_guard<std::mutex> lock(m_capture->mutex);
-        m_capture->samples.insert(m_capture->samples.end(), samples, samples + count);
-        m_capture->sampleRate = sampleRate;
-        m_capture->wrote.notify_all();
-    }
-    // Keeps what was written: the tests look at everything that ever reached the output.
-    void Discard() override {
-        std::lock_guard<std::mutex> lock(m_capture->mutex);
-        ++m_capture->discards;
-    }
-
-private:
-    std::shared_ptr<Capture> m_capture;
-};
-
-int Peak(const Pcm& pcm) {
-    int peak = 0;
-    for (std::int16_t s : pcm) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    }
-    return peak;
-}
+using testing::Capture;
+using testing::CaptureOutput;
+using testing::Pcm;
+using testing::Peak;
 
 // espeak-ng adds a little random flutter, so two syntheses of the same text differ in a
 // few samples: compare length and peak with a small tolerance.
@@ -82,8 +39,46 @@ int Peak(const Pcm& pcm) {
                                          << ", peaks " << Peak(a) << " and " << Peak(b);
 }
 
-const std::string kMandarin = "Chinese (Mandarin, latin as English)";
-const std::string kCantonese = "Chinese (Cantonese)";
+const std::string kMandarin = kStandardChineseVoice;
+const std::string kFemaleMandarin = "中文普通话（女声）";
+const std::string kCantonese = "中文粤语";
+
+// The speaking pitch of pcm in hertz: the median over its voiced stretches of the lag of
+// strongest autocorrelation between 60 and 500 Hz.
+double Pitch(const Pcm& pcm, int rate) {
+    constexpr std::size_t kWindow = 1024;
+    std::vector<double> pitches;
+    for (std::size_t at = 0; at + kWindow < pcm.size(); at += kWindow / 2) {
+        double energy = 0;
+        for (std::size_t i = 0; i < kWindow; ++i) {
+            energy += double(pcm[at + i]) * pcm[at + i];
+        }
+        if (energy / kWindow < 1e6) {
+            continue; // silence or a consonant
+        }
+        std::size_t bestLag = 0;
+        double best = 0;
+        for (std::size_t lag = static_cast<std::size_t>(rate / 500);
+             lag < static_cast<std::size_t>(rate / 60); ++lag) {
+            double sum = 0;
+            for (std::size_t i = 0; i + lag < kWindow; ++i) {
+                sum += double(pcm[at + i]) * pcm[at + i + lag];
+            }
+            if (sum > best) {
+                best = sum;
+                bestLag = lag;
+            }
+        }
+        if (bestLag > 0) {
+            pitches.push_back(double(rate) / double(bestLag));
+        }
+    }
+    if (pitches.empty()) {
+        return 0;
+    }
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
 
 // A long text: many seconds of speech, so a Stop lands in the middle of it.
 std::string LongText() {
@@ -116,32 +111,56 @@ protected:
     std::unique_ptr<SpeechEngine> engine;
 };
 
-TEST_F(SpeechEngineTest, ListsVoicesInEnumerationOrderWithMandarinFirstAmongChinese) {
-    std::vector<std::string> names = engine->ListVoices();
-    auto at = [&](const std::string& name) {
-        return std::find(names.begin(), names.end(), G(name)) - names.begin();
-    };
-    ASSERT_LT(at(kMandarin), static_cast<std::ptrdiff_t>(names.size()));
-    EXPECT_LT(at(kMandarin), at("Hakka Chinese"));
-    EXPECT_LT(at(kMandarin), at(kCantonese));
-    auto firstChinese = std::find_if(names.begin(), names.end(), [](std::string n) {
-        std::transform(n.begin(), n.end(), n.begin(), ::tolower);
-        return n.find("chinese") != std::string::npos;
-    });
-    ASSERT_NE(firstChinese, names.end());
-    EXPECT_EQ(*firstChinese, G(kMandarin));
+// Our own voices with Chinese names, the Mandarin voice that reads characters first; never
+// espeak-ng's Mandarin that spells through English, nor languages that cannot read Chinese.
+TEST_F(SpeechEngineTest, ListsTheChineseVoicesMandarinFirst) {
+    const std::vector<std::string> expected = {G(kMandarin), G(kFemaleMandarin), G(kCantonese)};
+    EXPECT_EQ(engine->ListVoices(), expected);
+}
+
+// espeak-ng ends a text with a little more silence after another voice was loaded: the same
+// speech is told by its loud samples.
+::testing::AssertionResult SameSpeech(const Pcm& a, const Pcm& b) {
+    const double loud =
+        double(testing::CountLoud(a)) / std::max<std::size_t>(testing::CountLoud(b), 1);
+    const double peak = static_cast<double>(Peak(a)) / std::max(Peak(b), 1);
+    if (loud > 0.98 && loud < 1.02 && peak > 0.9 && peak < 1.1) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "loud samples " << testing::CountLoud(a) << " and " << testing::CountLoud(b)
+           << ", peaks " << Peak(a) << " and " << Peak(b);
 }
 
 TEST_F(SpeechEngineTest, CreateMakesMandarinCurrent) {
     Pcm byDefault = SpeakAll(G("学习"));
-    for (const char* other : {"Chinese (Mandarin, latin as Pinyin)", "Hakka Chinese",
-                              "Chinese (Cantonese)", "English (Great Britain)"}) {
+    EXPECT_EQ(engine->Phonemes(G("学")), "S;'yE35_|");
+    for (const std::string& other : {kFemaleMandarin, kCantonese}) {
         SCOPED_TRACE(other);
         ASSERT_TRUE(engine->SelectVoice(G(other)));
-        EXPECT_FALSE(Similar(SpeakAll(G("学习")), byDefault));
+        EXPECT_FALSE(SameSpeech(SpeakAll(G("学习")), byDefault));
     }
     ASSERT_TRUE(engine->SelectVoice(G(kMandarin)));
-    EXPECT_TRUE(Similar(SpeakAll(G("学习")), byDefault));
+    EXPECT_TRUE(SameSpeech(SpeakAll(G("学习")), byDefault));
+    EXPECT_EQ(engine->Phonemes(G("学")), "S;'yE35_|");
+}
+
+// The woman's voice is a timbre of the same Mandarin: the same phonemes, clearly higher.
+TEST_F(SpeechEngineTest, FemaleVoiceReadsTheSameMandarinHigher) {
+    const Pcm man = SpeakAll(G("学习汉字"));
+    const std::string phonemes = engine->Phonemes(G("学习汉字"));
+    ASSERT_TRUE(engine->SelectVoice(G(kFemaleMandarin)));
+    const Pcm woman = SpeakAll(G("学习汉字"));
+    EXPECT_EQ(engine->Phonemes(G("学习汉字")), phonemes);
+    const double low = Pitch(man, capture->sampleRate);
+    const double high = Pitch(woman, capture->sampleRate);
+    EXPECT_GT(low, 60);
+    EXPECT_GT(high, 1.5 * low) << "pitches " << low << " and " << high << " Hz";
+}
+
+TEST_F(SpeechEngineTest, CantoneseReadsCharactersInCantonese) {
+    ASSERT_TRUE(engine->SelectVoice(G(kCantonese)));
+    EXPECT_EQ(engine->Phonemes(G("学")), "h'o6k_|");
 }
 
 TEST_F(SpeechEngineTest, OneCharacterGivesAudibleSpeechOfPlausibleLength) {
@@ -172,6 +191,22 @@ TEST_F(SpeechEngineTest, SlowestRateGivesAtLeastTwiceTheSamplesOfFastest) {
     EXPECT_GE(slow.size(), 2 * fast.size());
     EXPECT_GT(slow.size(), normal.size());
     EXPECT_GT(normal.size(), fast.size());
+}
+
+// Every step of the scale changes the speed: one text takes strictly less time from -10 to 10.
+TEST_F(SpeechEngineTest, EveryRateStepIsFasterThanTheOneBelow) {
+    const std::string text = G("学习汉字，天天向上。");
+    std::vector<std::size_t> sizes;
+    std::string table;
+    for (int rate = -10; rate <= 10; ++rate) {
+        ASSERT_TRUE(engine->SetRate(rate));
+        sizes.push_back(SpeakAll(text).size());
+        table += std::to_string(rate) + ":" + std::to_string(sizes.back()) + " ";
+    }
+    std::cout << "samples by rate: " << table << std::endl;
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        EXPECT_LT(sizes[i], sizes[i - 1]) << "rate " << int(i) - 10 << " against the one below";
+    }
 }
 
 TEST_F(SpeechEngineTest, VolumeScalesThePeak) {
@@ -213,9 +248,19 @@ TEST_F(SpeechEngineTest, UnknownVoiceLeavesTheVoice) {
     ASSERT_TRUE(engine->SelectVoice(G(kCantonese)));
     Pcm cantonese = SpeakAll(G("学"));
     EXPECT_FALSE(engine->SelectVoice(G("Microsoft Simplified Chinese")));
-    EXPECT_FALSE(engine->SelectVoice(G("chinese (cantonese)"))); // byte for byte, not by case
+    EXPECT_FALSE(engine->SelectVoice(kMandarin)); // UTF-8, not the listed GBK bytes
+    EXPECT_FALSE(engine->SelectVoice(G(kMandarin + " ")));
+    EXPECT_FALSE(engine->SelectVoice(G("Chinese (Mandarin, latin as English)")));
     EXPECT_FALSE(engine->SelectVoice(""));
     EXPECT_TRUE(Similar(SpeakAll(G("学")), cantonese));
+}
+
+// An old settings file names the other platform's standard voice: Mandarin stays.
+TEST_F(SpeechEngineTest, OtherPlatformsVoiceNameKeepsMandarin) {
+    Pcm mandarin = SpeakAll(G("学"));
+    EXPECT_FALSE(engine->SelectVoice("Microsoft Simplified Chinese"));
+    EXPECT_EQ(engine->Phonemes(G("学")), "S;'yE35_|");
+    EXPECT_TRUE(Similar(SpeakAll(G("学")), mandarin));
 }
 
 TEST_F(SpeechEngineTest, StopDuringLongTextLetsNoSampleThrough) {
@@ -279,6 +324,81 @@ TEST_F(SpeechEngineTest, DestroyStopsSpeechAndEveryLaterCall) {
     engine->Create();
     EXPECT_GT(Peak(SpeakAll(G("学"))), 2000);
 }
+
+// The tone of a tone-marked pinyin syllable (UTF-8): 1 to 4, 5 for the neutral tone.
+int ToneOfPinyin(const std::string& pinyin) {
+    static const char* const kMarked[4][6] = {{"ā", "ē", "ī", "ō", "ū", "ǖ"},
+                                              {"á", "é", "í", "ó", "ú", "ǘ"},
+                                              {"ǎ", "ě", "ǐ", "ǒ", "ǔ", "ǚ"},
+                                              {"à", "è", "ì", "ò", "ù", "ǜ"}};
+    for (int tone = 0; tone < 4; ++tone) {
+        for (const char* vowel : kMarked[tone]) {
+            if (pinyin.find(vowel) != std::string::npos) {
+                return tone + 1;
+            }
+        }
+    }
+    return 5;
+}
+
+// The tone espeak-ng gives one Mandarin syllable, from the pitch digits of its phonemes
+// (55, 35, 214, 51, 11); 0 when there is not exactly one such group.
+int ToneOfPhonemes(const std::string& phonemes) {
+    std::vector<std::string> groups;
+    for (std::size_t i = 0; i < phonemes.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(phonemes[i]))) {
+            if (i == 0 || !std::isdigit(static_cast<unsigned char>(phonemes[i - 1]))) {
+                groups.emplace_back();
+            }
+            groups.back() += phonemes[i];
+        }
+    }
+    if (groups.size() != 1) {
+        return 0;
+    }
+    const std::pair<const char*, int> kTones[] = {
+        {"55", 1}, {"35", 2}, {"214", 3}, {"51", 4}, {"11", 5}};
+    for (const auto& [digits, tone] : kTones) {
+        if (groups[0] == digits) {
+            return tone;
+        }
+    }
+    return 0;
+}
+
+// Lesson 0 is the greeting, 1 to 10 the built-in lessons.
+class PronunciationTest : public SpeechEngineTest, public ::testing::WithParamInterface<int> {};
+
+// Every character of the lesson, read alone with the voice Create picks, comes out in
+// Mandarin (no switch into English phonemes) with the tone of the lesson's pinyin. espeak-ng
+// reads 爷 (yé) in the neutral tone: that one is held to Mandarin only.
+TEST_P(PronunciationTest, EveryCharacterInMandarinWithItsTone) {
+    const std::string& lesson = GetParam() == 0 ? GreetingLesson() : BuiltInLesson(GetParam());
+    const std::vector<std::string> pinyin = LessonPinyinList(lesson);
+    ASSERT_EQ(pinyin.size(), 10u);
+    int right = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const std::string character = LessonCharacter(lesson, i);
+        const std::string phonemes = engine->Phonemes(character);
+        const std::string syllable = gbk::ToUtf8(pinyin[static_cast<std::size_t>(i - 1)]);
+        SCOPED_TRACE(gbk::ToUtf8(character) + " " + syllable + ": " + phonemes);
+        EXPECT_EQ(phonemes.find('('), std::string::npos) << "switches language";
+        EXPECT_NE(ToneOfPhonemes(phonemes), 0);
+        const bool toneRight = ToneOfPhonemes(phonemes) == ToneOfPinyin(syllable);
+        right += toneRight && phonemes.find('(') == std::string::npos ? 1 : 0;
+        if (character != G("爷")) {
+            EXPECT_TRUE(toneRight);
+        }
+    }
+    std::cout << "lesson " << GetParam() << ": " << right << " of 10 in Mandarin with their tone"
+              << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, PronunciationTest, ::testing::Range(0, kLessonCount + 1),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("greeting")
+                                                    : "lesson" + std::to_string(info.param);
+                         });
 
 TEST(SpeechEngineFailedTest, NoDataMakesEveryOperationDoNothing) {
     std::filesystem::path empty =

@@ -1,0 +1,176 @@
+// What a child waits for after a click, at a real sound server: from Speak (or PlaySound) to
+// the first sample the server plays, measured at a private PulseAudio server's null sink.
+// Also how long the calls themselves hold the calling (window) thread, with the server and
+// after it is gone.
+#include "PulseServer.h"
+
+#include "app/Gbk.h"
+#include "speech/QtAudioOutput.h"
+#include "speech/SoundPlayer.h"
+#include "speech/SpeechEngine.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using kivola::testing::Pcm;
+using kivola::testing::PulseServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCycles = 25;
+
+// The server, the application object and the engine, made once for these benchmarks and
+// kept to the end of the program (the server dies with it).
+struct SoundLab {
+    std::unique_ptr<PulseServer> server;
+    std::unique_ptr<kivola::SpeechEngine> engine;
+    QString why;
+
+    static SoundLab& Get() {
+        static SoundLab* lab = [] {
+            auto* made = new SoundLab;
+            if (!PulseServer::Installed()) {
+                made->why = QStringLiteral("pulseaudio is not installed");
+                return made;
+            }
+            made->server = std::make_unique<PulseServer>();
+            if (!made->server->Start(&made->why)) {
+                made->server.reset();
+                return made;
+            }
+            qputenv("PULSE_SERVER", made->server->Address().toLocal8Bit());
+            qputenv("QT_LOGGING_RULES", "qt.multimedia*=false");
+            if (QCoreApplication::instance() == nullptr) {
+                static int argc = 1;
+                static char name[] = "kivola_bench";
+                static char* argv[] = {name, nullptr};
+                new QCoreApplication(argc, argv);
+            }
+            made->engine =
+                std::make_unique<kivola::SpeechEngine>(std::make_unique<kivola::QtAudioOutput>());
+            made->engine->Create();
+            return made;
+        }();
+        return *lab;
+    }
+
+    // Waits until the recording has moved on by ms.
+    void Listen(int ms) const {
+        const std::size_t until = server->Recorded() + std::size_t(PulseServer::kRate) * ms / 1000;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms + 5000);
+        while (server->Recorded() < until && Clock::now() < deadline) {
+            QThread::msleep(5);
+        }
+    }
+
+    // The moment the first sample that is not silence appears in the recording after sample
+    // from, seen by polling every half millisecond; the recorder itself lags by up to its
+    // 5 ms latency, which this includes.
+    Clock::time_point FirstSoundAfter(std::size_t from) const {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < deadline) {
+            const Pcm pcm = server->Recording(from);
+            for (std::size_t i = 0; i < pcm.size(); ++i) {
+                if (pcm[i] != 0) {
+                    return Clock::now();
+                }
+            }
+            from += pcm.size();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return Clock::now();
+    }
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs kCycles of start() against the server: the time to the first sample, and how long the
+// call start() held the calling thread.
+template <typename Start> void ToServer(benchmark::State& state, Start start) {
+    SoundLab& lab = SoundLab::Get();
+    if (lab.server == nullptr) {
+        state.SkipWithError(qPrintable(lab.why));
+        return;
+    }
+    std::vector<double> toSound;
+    std::vector<double> inCall;
+    for (auto _ : state) {
+        lab.Listen(500); // the last sound has ended
+        const std::size_t from = lab.server->Recorded();
+        const auto begin = Clock::now();
+        start(lab);
+        const auto returned = Clock::now();
+        const auto heard = lab.FirstSoundAfter(from);
+        const double ms = std::chrono::duration<double, std::milli>(heard - begin).count();
+        toSound.push_back(ms);
+        inCall.push_back(std::chrono::duration<double, std::milli>(returned - begin).count());
+        state.SetIterationTime(ms / 1000);
+    }
+    lab.Listen(700);
+    state.counters["median_ms"] = Median(toSound);
+    state.counters["first_ms"] = toSound.empty() ? 0 : toSound.front();
+    state.counters["max_ms"] =
+        toSound.empty() ? 0 : *std::max_element(toSound.begin(), toSound.end());
+    state.counters["call_median_ms"] = Median(inCall);
+    state.counters["call_max_ms"] =
+        inCall.empty() ? 0 : *std::max_element(inCall.begin(), inCall.end());
+}
+
+void BM_SpeakToServer(benchmark::State& state) {
+    ToServer(state, [](SoundLab& lab) {
+        lab.engine->Stop();
+        lab.engine->Speak(kivola::G("学"));
+    });
+}
+BENCHMARK(BM_SpeakToServer)->Iterations(kCycles)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlaySoundToServer(benchmark::State& state) {
+    ToServer(state,
+             [](SoundLab&) { kivola::PlaySound(QStringLiteral(":/sounds/lesson_click.wav")); });
+}
+BENCHMARK(BM_PlaySoundToServer)
+    ->Iterations(kCycles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// With the sound server gone: a click (Stop, Speak, the click sound) must not wait for it.
+void BM_ClickWithoutSoundServer(benchmark::State& state) {
+    SoundLab& lab = SoundLab::Get();
+    if (lab.server == nullptr) {
+        state.SkipWithError(qPrintable(lab.why));
+        return;
+    }
+    lab.server->Stop();
+    std::vector<double> inCall;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        lab.engine->Stop();
+        lab.engine->Speak(kivola::G("学"));
+        kivola::PlaySound(QStringLiteral(":/sounds/lesson_click.wav"));
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        inCall.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        QThread::msleep(300);
+    }
+    state.counters["call_median_ms"] = Median(inCall);
+    state.counters["call_max_ms"] =
+        inCall.empty() ? 0 : *std::max_element(inCall.begin(), inCall.end());
+}
+BENCHMARK(BM_ClickWithoutSoundServer)
+    ->Iterations(kCycles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
