@@ -13,7 +13,7 @@
 #include <memory>
 
 using namespace kivola;
-using namespace kivola::testing;
+using namespace kivola::test;
 
 namespace {
 

@@ -22,10 +22,10 @@
 namespace kivola {
 namespace {
 
-using testing::Capture;
-using testing::CaptureOutput;
-using testing::Pcm;
-using testing::Peak;
+using test::Capture;
+using test::CaptureOutput;
+using test::Pcm;
+using test::Peak;
 
 // espeak-ng adds a little random flutter, so two syntheses of the same text differ in a
 // few samples: compare length and peak with a small tolerance.
@@ -121,15 +121,14 @@ TEST_F(SpeechEngineTest, ListsTheChineseVoicesMandarinFirst) {
 // espeak-ng ends a text with a little more silence after another voice was loaded: the same
 // speech is told by its loud samples.
 ::testing::AssertionResult SameSpeech(const Pcm& a, const Pcm& b) {
-    const double loud =
-        double(testing::CountLoud(a)) / std::max<std::size_t>(testing::CountLoud(b), 1);
+    const double loud = double(test::CountLoud(a)) / std::max<std::size_t>(test::CountLoud(b), 1);
     const double peak = static_cast<double>(Peak(a)) / std::max(Peak(b), 1);
     if (loud > 0.98 && loud < 1.02 && peak > 0.9 && peak < 1.1) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "loud samples " << testing::CountLoud(a) << " and " << testing::CountLoud(b)
-           << ", peaks " << Peak(a) << " and " << Peak(b);
+           << "loud samples " << test::CountLoud(a) << " and " << test::CountLoud(b) << ", peaks "
+           << Peak(a) << " and " << Peak(b);
 }
 
 TEST_F(SpeechEngineTest, CreateMakesMandarinCurrent) {

@@ -44,8 +44,8 @@ TEST(VoiceDataTest, WithoutTheMandarinDictionaryNoMandarinVoiceIsOffered) {
             fs::create_directory_symlink(entry.path(), data / entry.path().filename());
         }
     }
-    auto capture = std::make_shared<testing::Capture>();
-    SpeechEngine engine(std::make_unique<testing::CaptureOutput>(capture), root.string());
+    auto capture = std::make_shared<test::Capture>();
+    SpeechEngine engine(std::make_unique<test::CaptureOutput>(capture), root.string());
     engine.Create();
     EXPECT_EQ(engine.ListVoices(), std::vector<std::string>{G("中文粤语")});
     EXPECT_FALSE(engine.SelectVoice(G(kStandardChineseVoice)));

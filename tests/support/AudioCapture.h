@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-namespace kivola::testing {
+namespace kivola::test {
 
 using Pcm = std::vector<std::int16_t>;
 
@@ -115,4 +115,4 @@ inline std::vector<Sound> SplitIntoSounds(const Pcm& pcm, std::size_t gap) {
     return sounds;
 }
 
-} // namespace kivola::testing
+} // namespace kivola::test

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <sys/prctl.h>
 
-namespace kivola::testing {
+namespace kivola::test {
 
 class PulseServer {
 public:
@@ -157,4 +157,4 @@ private:
     QProcess m_recorder;
 };
 
-} // namespace kivola::testing
+} // namespace kivola::test

@@ -88,10 +88,10 @@ struct World {
 inline std::unique_ptr<MainWindow> MakeShownWindow(World& world) {
     auto window = std::make_unique<MainWindow>(world.services);
     QPointer<SplashWindow> splash = window->Splash();
-    for (int tick = 0; tick < 20 && splash != nullptr && splash->isVisible(); ++tick) {
+    for (int tick = 0; tick < 20 && splash != nullptr; ++tick) {
         splash->OnTick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (splash != nullptr || !QTest::qWaitForWindowExposed(window.get())) {
         qWarning("the splash is still up or MainWindow is not shown");
     }

@@ -4,7 +4,10 @@
 
 namespace kivola {
 
-ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
+// Cells and the notice line show lesson texts and network texts: never markup.
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {

@@ -8,6 +8,7 @@
 #include "assets/Assets.h"
 #include "lessons/LessonText.h"
 #include "speech/StandardVoice.h"
+#include "ui/editor/LessonEditorWindow.h"
 #include "ui/main/Blackboard.h"
 #include "ui/main/Canvas.h"
 #include "ui/main/ClickLabel.h"
@@ -20,9 +21,16 @@
 #include "ui/main/TestController.h"
 #include "ui/main/Timers.h"
 #include "ui/main/VoiceSettings.h"
+#include "ui/notices/NoticeCheck.h"
 #include "ui/panels/FunctionPanel.h"
 #include "ui/panels/LessonPanel.h"
+#include "ui/panels/TipBox.h"
+#include "ui/panels/Tips.h"
 #include "ui/secondary/TrayIcon.h"
+#include "ui/settings/ColourWindow.h"
+#include "ui/settings/FontWindow.h"
+#include "ui/settings/SpeechSettingsWindow.h"
+#include "ui/settings/UserNameWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -67,10 +75,15 @@ void MainWindow::CreateControls() {
 
     标题标签 = new QLabel(QStringLiteral("Kivola V1.2"), 主窗口底板);
     标题标签->setObjectName(QStringLiteral("标题标签"));
+    标题标签->setTextFormat(Qt::PlainText);
     标题标签->setGeometry(136, 25, 528, 48);
     标题标签->setFont(PixelFont(kKaiFace, 29));
     标题标签->setAlignment(Qt::AlignCenter);
     SetLabelColours(标题标签, QColor(192, 96, 0));
+
+    // The balloon tip box of every control with a tip; it shows nothing at its own place.
+    即时提示 = new TipBox(主窗口底板);
+    即时提示->setGeometry(658, 490, 24, 20);
 
     透明标签_通知 = new ClickLabel(主窗口底板);
     透明标签_通知->setObjectName(QStringLiteral("透明标签_通知"));
@@ -79,7 +92,7 @@ void MainWindow::CreateControls() {
     透明标签_通知->setAlignment(Qt::AlignCenter);
     SetLabelColours(透明标签_通知, QColor(255, 0, 0));
     connect(透明标签_通知, &ClickLabel::clicked, this,
-            [this] { m_services.OpenUrl(QUrl(QString::fromLatin1(kHomePage))); });
+            [this] { m_services.OpenUrl(NoticeHomePage()); });
 
     画板背景 = new Canvas(主窗口底板);
     画板背景->setObjectName(QStringLiteral("画板背景"));
@@ -87,6 +100,7 @@ void MainWindow::CreateControls() {
 
     课程标签 = new QLabel(QStringLiteral("欢迎使用Kivola！"), 画板背景);
     课程标签->setObjectName(QStringLiteral("课程标签"));
+    课程标签->setTextFormat(Qt::PlainText);
     课程标签->setGeometry(5, 0, 655, 30);
     课程标签->setFont(PixelFont(kKaiFace, 29));
     课程标签->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -177,7 +191,7 @@ void MainWindow::RunCreationSequence() {
     // 3.
     hide();
     // 5.
-    SettingsPath = MakeSettingsPath(directory);
+    SettingsPath = ChooseSettingsPath(directory);
     // 6.
     ApplySpeechSettings(m_services.speech);
     // 7. One handler for the seven main buttons.
@@ -186,8 +200,10 @@ void MainWindow::RunCreationSequence() {
         connect(button, &PictureButton::clicked, this,
                 [this, button] { RunMainCommand(TagOf(button)); });
     }
-    // 8.
+    // 8. The panels exist by now, so the tips reach their buttons too.
     SetCursors();
+    SetUpTips(*即时提示, m_services);
+    InstallTips(*即时提示, this);
     // 9.
     m_board->BuildCells();
     // 10.
@@ -203,12 +219,21 @@ void MainWindow::RunCreationSequence() {
     // 15.
     CurrentLesson = GreetingLesson();
     // 16.
-    课程标签->setText(ToQ(G("亲爱的") + ChildName() + G("，我们来学习啦！")));
+    // The name is converted on its own, so a broken byte in it cannot swallow the text after.
+    课程标签->setText(QStringLiteral("亲爱的") + ToQ(ChildName()) +
+                      QStringLiteral("，我们来学习啦！"));
     // 17.
     m_board->ShowLesson();
     // 18.
     UpdateClock(QStringLiteral(" "));
     SetTimerPeriod(时钟时间, 500);
+    // 19. The notice check lets events run while it waits, so the splash may close meanwhile.
+    LabelNoticeTarget notice(透明标签_通知, this, [this] {
+        if (m_splash != nullptr) {
+            m_splash->hide();
+        }
+    });
+    CheckNotice(notice, m_services.noticeServer);
 }
 
 void MainWindow::SetCursors() {
@@ -279,7 +304,7 @@ void MainWindow::ApplyColours(bool useSystemColours) {
 
 void MainWindow::ApplyChildName() {
     标题标签->hide();
-    标题标签->setText(ToQ(ChildName() + G("快乐识字")));
+    标题标签->setText(ToQ(ChildName()) + QStringLiteral("快乐识字"));
     标题标签->show();
 }
 
@@ -296,22 +321,30 @@ void MainWindow::RunFunction(int tag) {
     // routine then shows what it saved, or undoes what it only previewed.
     switch (tag) {
     case 1:
-        // UserNameWindow, then ApplyChildName.
+        ShowUserNameWindow(m_functionPanel);
+        ApplyChildName();
         break;
     case 2:
-        // SpeechSettingsWindow, then ApplySpeechSettings(m_services.speech).
+        ShowSpeechSettingsWindow(m_functionPanel, m_services.speech);
+        ApplySpeechSettings(m_services.speech);
         break;
     case 3:
-        // FontWindow, then ApplyDisplayFont.
+        ShowFontWindow(m_functionPanel);
+        ApplyDisplayFont();
         break;
     case 4:
-        // ColourWindow previewing on this window as its ColourPreview, then
-        // ApplyColours(UsesSystemColours()).
+        ShowColourWindow(*this, m_functionPanel);
+        ApplyColours(UsesSystemColours());
         break;
-    case 5:
-        // LessonEditorWindow, then LoadLesson(m_lessonPanel->FindChosenLesson()) when a
-        // lesson is chosen, and ReturnToLearning in any case.
+    case 5: {
+        EditLessons(m_functionPanel);
+        const int chosen = m_lessonPanel != nullptr ? m_lessonPanel->FindChosenLesson() : 0;
+        if (chosen != 0) {
+            LoadLesson(chosen);
+        }
+        ReturnToLearning();
         break;
+    }
     default:
         break;
     }

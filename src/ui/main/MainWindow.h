@@ -26,6 +26,7 @@ class LessonPanel;
 class PictureButton;
 class SplashWindow;
 class TestController;
+class TipBox;
 class TrayIcon;
 struct Services;
 
@@ -145,9 +146,7 @@ private:
     PictureButton* 按钮复位 = nullptr;
     PictureButton* 按钮退出 = nullptr;
     PictureButton* 按钮最小化 = nullptr;
+    TipBox* 即时提示 = nullptr;
 };
-
-// The maker's home page, opened by a click on the notice line.
-inline const char* const kHomePage = "http://kivola.example/";
 
 } // namespace kivola

@@ -2,6 +2,7 @@
 // The services the windows use, made by program entry and handed to the windows that need
 // them; tests build their own. Nothing here is looked up from a global.
 
+#include "notices/Notice.h"
 #include "ui/main/TestRules.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ struct Services {
     std::function<void(int code)> endProcess;
     // The find-the-character test's draw of the target.
     TargetDraw targetDraw;
+    // Where the notice check at start-up fetches the notice (the built-in notice host).
+    NoticeServer noticeServer = DefaultNoticeServer();
 
     // Calls that tolerate an empty member.
     void PlaySound(const QString& resourcePath) const {

@@ -1,5 +1,6 @@
 // Learning: a click on a character reads it aloud, the pinyin switch, help, the about window
 // and hiding the program in the tray.
+#include "support/AudioCapture.h"
 #include "support/ShownWindow.h"
 
 #include "assets/Assets.h"
@@ -18,50 +19,6 @@ using namespace kivola;
 using namespace kivola::test;
 
 namespace {
-
-using Pcm = std::vector<std::int16_t>;
-
-// What reached the speech output, cut where the engine discarded what was not yet heard:
-// the last piece is what a listener hears after the last Stop.
-struct Capture {
-    std::mutex mutex;
-    std::vector<Pcm> pieces{Pcm()};
-    int discards = 0;
-
-    Pcm Last() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return pieces.back();
-    }
-    int Discards() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return discards;
-    }
-};
-
-class CaptureOutput : public AudioOutput {
-public:
-    explicit CaptureOutput(std::shared_ptr<Capture> capture) : m_capture(std::move(capture)) {}
-    void Write(const std::int16_t* samples, std::size_t count, int) override {
-        std::lock_guard<std::mutex> lock(m_capture->mutex);
-        m_capture->pieces.back().insert(m_capture->pieces.back().end(), samples, samples + count);
-    }
-    void Discard() override {
-        std::lock_guard<std::mutex> lock(m_capture->mutex);
-        ++m_capture->discards;
-        m_capture->pieces.emplace_back();
-    }
-
-private:
-    std::shared_ptr<Capture> m_capture;
-};
-
-int Peak(const Pcm& pcm) {
-    int peak = 0;
-    for (std::int16_t s : pcm) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    }
-    return peak;
-}
 
 // espeak-ng adds a little flutter: two readings of one text match in length and peak within
 // a small tolerance.

@@ -6,6 +6,7 @@
 #include "support/ShownWindow.h"
 #include "ui/main/Timers.h"
 #include "ui/main/VoiceSettings.h"
+#include "ui/notices/NoticeCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -543,7 +544,7 @@ private slots:
         QVERIFY(m_world.opened.isEmpty());
         QTest::mouseClick(c.透明标签_通知, Qt::LeftButton);
         QCOMPARE(m_world.opened.size(), 1);
-        QCOMPARE(m_world.opened.front(), QUrl(QString::fromLatin1(kHomePage)));
+        QCOMPARE(m_world.opened.front(), NoticeHomePage());
     }
 
     void mainButtons() {
@@ -637,7 +638,10 @@ private slots:
         Controls c(w);
         SplashWindow* splash = w.Splash();
         QVERIFY(splash != nullptr);
-        QVERIFY(splash->isVisible());
+        // The notice check ends start-up and hides the splash; with no notice server it has
+        // done so at once. The splash's own tick still closes it and shows the windows.
+        QVERIFY(!splash->isVisible());
+        splash->show();
         QVERIFY(splash->parentWidget() == nullptr);
         // The windows were laid out while the splash was up; MainWindow waits hidden.
         QVERIFY(c.functions != nullptr);

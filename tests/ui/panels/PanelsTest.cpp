@@ -47,9 +47,16 @@ void LeaveModalWindowSoon() {
         if (window == nullptr) {
             return;
         }
-        if (auto* no = window->findChild<QAbstractButton*>(QStringLiteral("按钮2"))) {
-            QTest::mouseClick(no, Qt::LeftButton);
-        } else if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        // The way out of each window a panel button opens: the exit confirmation's no, the
+        // settings windows' leave buttons, the name window's OK and the editor's exit.
+        for (const char* name :
+             {"按钮2", "按钮取消", "按钮放弃设置", "退出颜色设置", "按钮确定用户名", "按钮退出"}) {
+            if (auto* out = window->findChild<QAbstractButton*>(QString::fromUtf8(name))) {
+                QTest::mouseClick(out, Qt::LeftButton);
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
             dialog->reject();
         }
     });
