@@ -6,8 +6,8 @@
 
 namespace kivola {
 
-// The access password of the original record database. SQLite has no access password,
-// so our storage does not use it; it is kept here for reference.
+// The database's access password. SQLite files have none, so our storage does not use it;
+// it is kept in this one place should a store with passwords replace SQLite.
 inline constexpr const char kCharacterDatabasePassword[] = "Zk7#Rp2;Mv9QxTb4Lw8Hs";
 
 // Opens "汉字库" (our storage adds ".db") relative to the current directory, read-only.

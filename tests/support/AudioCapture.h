@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace kivola::test {
@@ -78,6 +79,19 @@ inline int Peak(const Pcm& pcm) {
         peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
     return peak;
+}
+
+// espeak-ng adds a little flutter: two readings of one text match in length and peak within
+// a small tolerance.
+inline bool Similar(const Pcm& a, const Pcm& b) {
+    const double size = static_cast<double>(a.size()) / std::max<std::size_t>(b.size(), 1);
+    const double peak = static_cast<double>(Peak(a)) / std::max(Peak(b), 1);
+    return !a.empty() && size > 0.98 && size < 1.02 && peak > 0.9 && peak < 1.1;
+}
+
+inline std::string Describe(const Pcm& a, const Pcm& b) {
+    return std::to_string(a.size()) + " samples (peak " + std::to_string(Peak(a)) + ") against " +
+           std::to_string(b.size()) + " (peak " + std::to_string(Peak(b)) + ")";
 }
 
 // A sample is loud above this: far above the flutter of silence, far below speech.

@@ -30,6 +30,7 @@ public:
     SettingsFolder(const SettingsFolder&) = delete;
     SettingsFolder& operator=(const SettingsFolder&) = delete;
 
+    QString Path() const { return m_dir.path(); }
     QString FilePath() const { return m_dir.filePath(QStringLiteral("USERdat.ini")); }
     bool Exists() const { return QFile::exists(FilePath()); }
 

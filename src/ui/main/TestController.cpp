@@ -51,6 +51,7 @@ TestController::TestController(QWidget* canvas, Blackboard* board, Services& ser
     找字目标->setGeometry(625, 510, 90, 90);
     找字目标->setFont(PixelFont(kKaiFace, 64));
     找字目标->setAlignment(Qt::AlignCenter);
+    找字目标->setTextFormat(Qt::PlainText);
     找字目标->setStyleSheet(QStringLiteral(
         "QLabel#找字目标 { color: rgb(236,236,236); background-color: black;"
         " border-style: solid; border-width: 3px;"

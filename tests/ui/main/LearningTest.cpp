@@ -20,22 +20,6 @@ using namespace kivola::test;
 
 namespace {
 
-// espeak-ng adds a little flutter: two readings of one text match in length and peak within
-// a small tolerance.
-bool Similar(const Pcm& a, const Pcm& b) {
-    const double size = static_cast<double>(a.size()) / std::max<std::size_t>(b.size(), 1);
-    const double peak = static_cast<double>(Peak(a)) / std::max(Peak(b), 1);
-    return !a.empty() && size > 0.98 && size < 1.02 && peak > 0.9 && peak < 1.1;
-}
-
-QString Describe(const Pcm& a, const Pcm& b) {
-    return QStringLiteral("%1 samples (peak %2) against %3 (peak %4)")
-        .arg(a.size())
-        .arg(Peak(a))
-        .arg(b.size())
-        .arg(Peak(b));
-}
-
 bool SamePicture(const QPixmap& a, const QPixmap& b) {
     return !a.isNull() && a.toImage() == b.toImage();
 }
@@ -112,7 +96,7 @@ private slots:
             if (alone.empty()) {
                 QVERIFY(heard.empty());
             } else {
-                QVERIFY2(Similar(heard, alone), qPrintable(Describe(heard, alone)));
+                QVERIFY2(Similar(heard, alone), Describe(heard, alone).c_str());
             }
         };
 

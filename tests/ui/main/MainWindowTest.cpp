@@ -159,9 +159,9 @@ private slots:
         const std::vector<std::string> voices = m_engine->ListVoices();
         QVERIFY(!voices.empty());
         QVERIFY(HasVoice(engine, voices.front()));
-        const QString name = QString::fromStdString(voices.front());
-        const QString otherCase = name.toUpper() == name ? name.toLower() : name.toUpper();
-        QVERIFY(!HasVoice(engine, otherCase.toStdString()));
+        // Names are compared as the engine lists them, in GBK: the same name in UTF-8 is
+        // another name.
+        QVERIFY(!HasVoice(engine, gbk::ToUtf8(voices.front())));
         QVERIFY(!HasVoice(engine, voices.front() + " "));
         QVERIFY(!HasVoice(engine, "Chinese Voice of another platform"));
         // The installer is offered exactly when the engine lacks the standard Chinese voice.
@@ -274,6 +274,50 @@ private slots:
         expectedText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         QCOMPARE(stored.readAll(),
                  QByteArray::fromStdString(gbk::FromUtf8(expectedText.toStdString())));
+    }
+
+    // Text from the settings file is shown as it is written, never read as markup.
+    void markupInTheNameShowsAsText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture") << QStringLiteral("<img src=\"/dev/zero\">明");
+        QTest::newRow("font") << QStringLiteral("<font color=red size=7>小明</font>");
+    }
+    void markupInTheNameShowsAsText() {
+        QFETCH(QString, name);
+        WriteSettingsFile(m_world.dir->path(), QStringLiteral("[用户信息]\n用户姓名=") + name);
+        MakeWindow();
+        Controls c(*m_window);
+        QCOMPARE(c.标题标签->text(), name + QStringLiteral("快乐识字"));
+        QCOMPARE(c.课程标签->text(), QStringLiteral("亲爱的%1，我们来学习啦！").arg(name));
+        // Laid out as plain text, the label is as wide as all of its characters.
+        for (QLabel* label : {c.标题标签, c.课程标签}) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->sizeHint().width() >=
+                    label->fontMetrics().horizontalAdvance(label->text()));
+        }
+        for (int tag : {1, 10, 1001, 1010, 2001}) {
+            QCOMPARE(c.Cell(tag)->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(c.找字目标->textFormat(), Qt::PlainText);
+    }
+
+    // A name whose last byte begins a character that never comes leaves the texts joined to
+    // it whole.
+    void nameEndingInALeadByte() {
+        QFile file(m_world.dir->filePath(QStringLiteral("USERdat.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(G("[用户信息]\r\n用户姓名=小")) + "\xC0\r\n");
+        file.close();
+        MakeWindow();
+        Controls c(*m_window);
+        QVERIFY2(c.标题标签->text().startsWith(QStringLiteral("小")),
+                 qPrintable(c.标题标签->text()));
+        QVERIFY2(c.标题标签->text().endsWith(QStringLiteral("快乐识字")),
+                 qPrintable(c.标题标签->text()));
+        QVERIFY2(c.课程标签->text().startsWith(QStringLiteral("亲爱的小")),
+                 qPrintable(c.课程标签->text()));
+        QVERIFY2(c.课程标签->text().endsWith(QStringLiteral("，我们来学习啦！")),
+                 qPrintable(c.课程标签->text()));
     }
 
     void cellGeometry_data() {

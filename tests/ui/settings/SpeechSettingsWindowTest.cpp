@@ -12,6 +12,8 @@
 #include "speech/AudioOutput.h"
 #include "speech/SpeechEngine.h"
 #include "speech/StandardVoice.h"
+#include "support/AudioCapture.h"
+#include "support/SettingsWindowSupport.h"
 #include "support/UiTestSupport.h"
 #include "ui/settings/PictureSlider.h"
 
@@ -33,73 +35,9 @@
 #include <vector>
 
 using namespace kivola;
-using kivola::test::AddClosingKeyRows;
-using kivola::test::WriteSettingsFile;
+using namespace kivola::test;
 
 namespace {
-
-using Pcm = std::vector<std::int16_t>;
-
-// What reached the speech output, cut where the engine discarded what was not yet heard.
-struct Capture {
-    std::mutex mutex;
-    std::vector<Pcm> pieces{Pcm()};
-    int discards = 0;
-
-    Pcm Last() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return pieces.back();
-    }
-    int Discards() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return discards;
-    }
-};
-
-class CaptureOutput : public AudioOutput {
-public:
-    explicit CaptureOutput(std::shared_ptr<Capture> capture) : m_capture(std::move(capture)) {}
-    void Write(const std::int16_t* samples, std::size_t count, int) override {
-        std::lock_guard<std::mutex> lock(m_capture->mutex);
-        m_capture->pieces.back().insert(m_capture->pieces.back().end(), samples, samples + count);
-    }
-    void Discard() override {
-        std::lock_guard<std::mutex> lock(m_capture->mutex);
-        ++m_capture->discards;
-        m_capture->pieces.emplace_back();
-    }
-
-private:
-    std::shared_ptr<Capture> m_capture;
-};
-
-int Peak(const Pcm& pcm) {
-    int peak = 0;
-    for (std::int16_t s : pcm) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    }
-    return peak;
-}
-
-// espeak-ng adds a little flutter: two readings of one text match within a small tolerance.
-bool Similar(const Pcm& a, const Pcm& b) {
-    const double size = static_cast<double>(a.size()) / std::max<std::size_t>(b.size(), 1);
-    const double peak = static_cast<double>(Peak(a)) / std::max(Peak(b), 1);
-    return !a.empty() && size > 0.98 && size < 1.02 && peak > 0.9 && peak < 1.1;
-}
-
-QString Describe(const Pcm& a, const Pcm& b) {
-    return QStringLiteral("%1 samples (peak %2) against %3 (peak %4)")
-        .arg(a.size())
-        .arg(Peak(a))
-        .arg(b.size())
-        .arg(Peak(b));
-}
-
-bool SameCursor(const QCursor& a, const QCursor& b) {
-    return a.shape() == b.shape() && a.hotSpot() == b.hotSpot() &&
-           a.pixmap().toImage() == b.pixmap().toImage();
-}
 
 const QString kDesignText = QStringLiteral("　　请您在这里输入一段文字，以测试设置的效果。");
 const QString kSample = QStringLiteral("学习汉字");
@@ -110,7 +48,7 @@ class SpeechSettingsWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsFolder> m_folder;
     std::unique_ptr<SpeechEngine> m_engine;
     std::shared_ptr<Capture> m_capture;
     std::unique_ptr<SpeechSettingsWindow> m_window;
@@ -170,7 +108,7 @@ private:
         m_engine->SelectVoice(VoiceName());
     }
 
-    QString FilePath() const { return m_dir->filePath(QStringLiteral("USERdat.ini")); }
+    QString FilePath() const { return m_folder->FilePath(); }
     QString Stored(const char* key) const {
         return ToQ(IniRead(SettingsPath, G("语音设置"), G(key), G("<missing>")));
     }
@@ -208,16 +146,14 @@ private:
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SettingsPath = FilePath().toStdString();
+        m_folder = std::make_unique<SettingsFolder>();
         MakeEngine();
     }
 
     void cleanup() {
         m_window.reset();
         m_engine.reset();
-        SettingsPath.clear();
-        m_dir.reset();
+        m_folder.reset();
     }
 
     // ---- The window and its controls -------------------------------------------------------
@@ -229,7 +165,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("语音设置"));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(w.geometry().center(), screen.center());
-        QVERIFY(SameCursor(w.cursor(), AppCursor(CursorId::Arrow)));
+        QVERIFY(HasCursor(&w, CursorId::Arrow));
         QVERIFY(!w.grab().isNull());
     }
 
@@ -317,11 +253,10 @@ private slots:
         Open();
         auto* control = m_window->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
-        const QCursor expected = AppCursor(static_cast<CursorId>(cursor));
-        QVERIFY(SameCursor(control->cursor(), expected));
+        QVERIFY(HasCursor(control, static_cast<CursorId>(cursor)));
         // Inside a scroll area the mouse is over its viewport.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
-            QVERIFY(SameCursor(area->viewport()->cursor(), expected));
+            QVERIFY(HasCursor(area->viewport(), static_cast<CursorId>(cursor)));
         }
     }
 
@@ -382,7 +317,7 @@ private slots:
         QFETCH(int, volumePosition);
         QFETCH(int, ratePosition);
         WriteSettingsFile(
-            m_dir->path(),
+            m_folder->Path(),
             QStringLiteral("[语音设置]\n朗读音量=%1\n朗读语速=%2\n").arg(volume, rate));
         Open();
         QCOMPARE(VolumeSlider()->value(), volumePosition);
@@ -399,11 +334,11 @@ private slots:
         m_engine->SetVolume(10);
         Open();
         const Pcm heard = TryOut(kSample);
-        QVERIFY2(Similar(heard, before), qPrintable(Describe(heard, before)));
+        QVERIFY2(Similar(heard, before), Describe(heard, before).c_str());
     }
 
     void storedVoiceNotInstalled() {
-        WriteSettingsFile(m_dir->path(),
+        WriteSettingsFile(m_folder->Path(),
                           QStringLiteral("[语音设置]\n现行语音库=<b>No such voice</b>\n"));
         Open();
         QCOMPARE(VoiceLabel()->text(), QStringLiteral("<b>No such voice</b>"));
@@ -456,7 +391,7 @@ private slots:
         QCOMPARE(VoiceList()->currentRow(), row);
         QCOMPARE(TopRow(), std::min(row, VoiceList()->verticalScrollBar()->maximum()));
         const Pcm heard = TryOut(kSample);
-        QVERIFY2(Similar(heard, before), qPrintable(Describe(heard, before)));
+        QVERIFY2(Similar(heard, before), Describe(heard, before).c_str());
         // Saved without choosing another voice: the stored name goes back unchanged.
         QTest::mouseClick(Button("按钮保存"), Qt::LeftButton);
         QCOMPARE(Stored("现行语音库"), beginning);
@@ -506,7 +441,7 @@ private slots:
         ClickAt(rate ? RateSlider() : VolumeSlider(), where);
         QCOMPARE((rate ? RateLabel() : VolumeLabel())->text(), shown);
         const Pcm after = TryOut(kSample);
-        const QString what = Describe(after, before);
+        const QString what = QString::fromStdString(Describe(after, before));
         if (effect == QLatin1String("slower")) {
             QVERIFY2(after.size() > before.size() * 6 / 5, qPrintable(what));
         } else if (effect == QLatin1String("faster")) {
@@ -543,13 +478,13 @@ private slots:
         ClickAt(RateSlider(), 0.0);
         QCOMPARE(RateLabel()->text(), QStringLiteral("-10"));
         const Pcm slow = TryOut(kSample);
-        QVERIFY2(slow.size() > stored.size() * 6 / 5, qPrintable(Describe(slow, stored)));
+        QVERIFY2(slow.size() > stored.size() * 6 / 5, Describe(slow, stored).c_str());
         QTest::mouseClick(Button("按钮取消"), Qt::LeftButton);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(Stored("朗读语速"), QStringLiteral("-2"));
         ApplyStoredValues();
         const Pcm again = Reading(kSample);
-        QVERIFY2(Similar(again, stored), qPrintable(Describe(again, stored)));
+        QVERIFY2(Similar(again, stored), Describe(again, stored).c_str());
     }
 
     void tryOutSpeaksTheWholeTextAndRestarts() {
@@ -558,14 +493,14 @@ private slots:
         const Pcm alone = Reading(text);
         const int discards = m_capture->Discards();
         const Pcm heard = TryOut(text);
-        QVERIFY2(Similar(heard, alone), qPrintable(Describe(heard, alone)));
+        QVERIFY2(Similar(heard, alone), Describe(heard, alone).c_str());
         QCOMPARE(m_capture->Discards(), discards + 1);
         // Pressed twice quickly: the second stops the first and starts from the beginning.
         QTest::mouseClick(Button("按钮试听"), Qt::LeftButton);
         QTest::mouseClick(Button("按钮试听"), Qt::LeftButton);
         QVERIFY(m_engine->WaitUntilIdle(10000));
         QCOMPARE(m_capture->Discards(), discards + 3);
-        QVERIFY2(Similar(m_capture->Last(), alone), qPrintable(Describe(m_capture->Last(), alone)));
+        QVERIFY2(Similar(m_capture->Last(), alone), Describe(m_capture->Last(), alone).c_str());
     }
 
     // ---- The voice list and saving ---------------------------------------------------------
@@ -589,7 +524,7 @@ private slots:
         const Pcm heard = TryOut(kSample);
         m_engine->SelectVoice(voices[static_cast<std::size_t>(row)]);
         const Pcm chosen = Reading(kSample);
-        QVERIFY2(Similar(heard, chosen), qPrintable(Describe(heard, chosen)));
+        QVERIFY2(Similar(heard, chosen), Describe(heard, chosen).c_str());
 
         ClickAt(VolumeSlider(), 0.37);
         ClickAt(RateSlider(), 0.0);
@@ -618,7 +553,7 @@ private slots:
 
     // A value the file holds under another section or key stays as it was.
     void savingKeepsTheRestOfTheFile() {
-        WriteSettingsFile(m_dir->path(),
+        WriteSettingsFile(m_folder->Path(),
                           QStringLiteral("[用户信息]\n用户姓名=小明\n[语音设置]\n朗读音量=80\n"));
         Open();
         QTest::mouseClick(Button("按钮保存"), Qt::LeftButton);
@@ -820,7 +755,7 @@ private slots:
         QVERIFY(m_engine->WaitUntilIdle(10000));
         QCOMPARE(m_capture->Discards(), discardsAtClose + 1);
         const Pcm afterClose = m_capture->Last();
-        QVERIFY2(afterClose.size() < whole.size() / 2, qPrintable(Describe(afterClose, whole)));
+        QVERIFY2(afterClose.size() < whole.size() / 2, Describe(afterClose, whole).c_str());
         QCOMPARE(QFile::exists(FilePath()), saved);
     }
 
