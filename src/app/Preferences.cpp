@@ -28,8 +28,6 @@ const Key kCharacterColour{"自定义颜色", "文字颜色", ""};
 const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
 const char* const kLessonSection = "学习数据";
 
-constexpr int kLargestColour = 16777215;
-
 std::optional<int> ReadColour(const Key& key) {
     const std::string text = key.Read();
     if (text.empty()) {

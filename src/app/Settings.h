@@ -23,7 +23,8 @@ int SettingToNumber(std::string_view text);
 // An integer as the file stores it: "100", "-2".
 std::string NumberToSetting(int value);
 
-// Colour numbers: R + 256 G + 65536 B.
+// Colour numbers: R + 256 G + 65536 B, from 0 to kLargestColour.
+inline constexpr int kLargestColour = 16777215;
 constexpr int ColourNumber(int r, int g, int b) {
     return r + 256 * g + 65536 * b;
 }

@@ -126,6 +126,14 @@ struct Controls {
 
     // The cell with this tag on the blackboard.
     ClickLabel* Cell(int tag) const { return 黑板->Cell(tag); }
+    // The texts of the ten cells from tag first on.
+    QStringList Captions(int first) const {
+        QStringList captions;
+        for (int tag = first; tag < first + 10; ++tag) {
+            captions << Cell(tag)->text();
+        }
+        return captions;
+    }
 
     MainWindow& w;
     Blackboard* 黑板;

@@ -39,6 +39,10 @@ QColor ColourFromNumber(int number) {
     return QColor(ColourRed(number), ColourGreen(number), ColourBlue(number));
 }
 
+int NumberFromColour(const QColor& colour) {
+    return ColourNumber(colour.red(), colour.green(), colour.blue());
+}
+
 void SetDisplayFace(QLabel* label, const QString& family, Qt::Alignment vertical) {
     QFont font = label->font();
     font.setFamily(family);

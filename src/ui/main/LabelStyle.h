@@ -25,6 +25,8 @@ void SetLabelColours(QLabel* label, const QColor& text, const QColor* background
 
 // A colour number of the settings file (red in the low byte) as a colour.
 QColor ColourFromNumber(int number);
+// The colour number of a colour.
+int NumberFromColour(const QColor& colour);
 
 // Gives label the display face family and the vertical alignment, keeping its size and its
 // horizontal alignment.

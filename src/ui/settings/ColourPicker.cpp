@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "ui/main/KeyFilter.h"
+#include "ui/main/LabelStyle.h"
 
 #include <QColorDialog>
 #include <QKeyEvent>
@@ -14,19 +15,9 @@
 namespace kivola {
 namespace {
 
-constexpr int kLargestColour = 16777215;
-
-QColor ToQColor(int colour) {
-    return QColor(ColourRed(colour), ColourGreen(colour), ColourBlue(colour));
-}
-
-int FromQColor(const QColor& colour) {
-    return ColourNumber(colour.red(), colour.green(), colour.blue());
-}
-
 QIcon SwatchIcon(int colour) {
     QPixmap pixmap(16, 16);
-    pixmap.fill(ToQColor(colour));
+    pixmap.fill(ColourFromNumber(colour));
     QPainter painter(&pixmap);
     painter.setPen(QColor(96, 96, 96));
     painter.drawRect(0, 0, 15, 15);
@@ -101,12 +92,12 @@ void ColourPicker::ShowPalette() {
 }
 
 void ColourPicker::ShowColourDialog() {
-    auto* dialog = new QColorDialog(ToQColor(m_colour), this);
+    auto* dialog = new QColorDialog(ColourFromNumber(m_colour), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setWindowTitle(QStringLiteral("其他颜色"));
     connect(dialog, &QColorDialog::colorSelected, this,
-            [this](const QColor& colour) { ChooseColour(FromQColor(colour)); });
+            [this](const QColor& colour) { ChooseColour(NumberFromColour(colour)); });
     dialog->open();
 }
 
@@ -118,7 +109,7 @@ void ColourPicker::paintEvent(QPaintEvent*) {
     painter.drawRect(frame);
     const int inset = isDown() ? 3 : 2;
     const QRect face = rect().adjusted(inset, inset, -inset, -inset);
-    painter.fillRect(face, ToQColor(m_colour));
+    painter.fillRect(face, ColourFromNumber(m_colour));
     painter.setPen(QColor(96, 96, 96));
     painter.drawRect(face.adjusted(0, 0, -1, -1));
 }

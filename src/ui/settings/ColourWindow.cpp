@@ -3,9 +3,10 @@
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "assets/Assets.h"
-#include "ui/main/KeyFilter.h"
+#include "ui/main/LabelStyle.h"
 #include "ui/settings/ColourPicker.h"
 #include "ui/settings/ColourPreview.h"
+#include "ui/settings/DialogControls.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -29,25 +30,6 @@ void ShowWarning(QWidget* parent, const QString& text) {
         return;
     }
     MakeColourWarning(parent, text)->exec();
-}
-
-int ToNumber(const QColor& colour) {
-    return ColourNumber(colour.red(), colour.green(), colour.blue());
-}
-
-QColor ToQColor(int colour) {
-    return QColor(ColourRed(colour), ColourGreen(colour), ColourBlue(colour));
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text,
-                        const QRect& place) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    button->setCursor(AppCursor(CursorId::Hand));
-    DiscardKeys(button);
-    return button;
 }
 
 ColourPicker* MakePicker(QWidget* parent, const QString& name, const QRect& place) {
@@ -83,12 +65,12 @@ ColourWindow::ColourWindow(ColourPreview& preview, QWidget* parent)
     颜色选择器黑板颜色 = MakePicker(this, QStringLiteral("颜色选择器黑板颜色"), {20, 40, 100, 20});
     颜色选择器文字颜色 = MakePicker(this, QStringLiteral("颜色选择器文字颜色"), {20, 90, 100, 20});
     颜色选择器拼音颜色 = MakePicker(this, QStringLiteral("颜色选择器拼音颜色"), {20, 140, 100, 20});
-    按钮用户色 = MakeButton(this, QStringLiteral("按钮用户色"), QStringLiteral("保存并退出"),
-                            {20, 168, 100, 20});
-    按钮系统色 = MakeButton(this, QStringLiteral("按钮系统色"), QStringLiteral("使用系统配色"),
-                            {20, 200, 100, 20});
-    退出颜色设置 = MakeButton(this, QStringLiteral("退出颜色设置"), QStringLiteral("退出"),
-                              {255, 200, 35, 20});
+    按钮用户色 = MakeTextButton(this, QStringLiteral("按钮用户色"), QStringLiteral("保存并退出"),
+                                {20, 168, 100, 20}, CursorId::Hand);
+    按钮系统色 = MakeTextButton(this, QStringLiteral("按钮系统色"), QStringLiteral("使用系统配色"),
+                                {20, 200, 100, 20}, CursorId::Hand);
+    退出颜色设置 = MakeTextButton(this, QStringLiteral("退出颜色设置"), QStringLiteral("退出"),
+                                  {255, 200, 35, 20}, CursorId::Hand);
 
     connect(颜色选择器黑板颜色, &ColourPicker::ColourChosen, this,
             &ColourWindow::OnBlackboardChosen);
@@ -101,9 +83,10 @@ ColourWindow::ColourWindow(ColourPreview& preview, QWidget* parent)
 
     // Opening: cursors, then the pickers. A colour not stored starts from the board.
     setCursor(AppCursor(CursorId::Arrow));
-    颜色选择器黑板颜色->SetColour(BlackboardColourOr(ToNumber(m_preview.BlackboardColour())));
-    颜色选择器文字颜色->SetColour(CharacterColourOr(ToNumber(m_preview.CharacterColour())));
-    颜色选择器拼音颜色->SetColour(PinyinColourOr(ToNumber(m_preview.PinyinColour())));
+    颜色选择器黑板颜色->SetColour(
+        BlackboardColourOr(NumberFromColour(m_preview.BlackboardColour())));
+    颜色选择器文字颜色->SetColour(CharacterColourOr(NumberFromColour(m_preview.CharacterColour())));
+    颜色选择器拼音颜色->SetColour(PinyinColourOr(NumberFromColour(m_preview.PinyinColour())));
 }
 
 bool ColourWindow::CheckColourRules() {
@@ -130,7 +113,7 @@ void ColourWindow::OnBlackboardChosen() {
     if (CheckColourRules()) {
         return;
     }
-    m_preview.PreviewBlackboard(ToQColor(颜色选择器黑板颜色->Colour()));
+    m_preview.PreviewBlackboard(ColourFromNumber(颜色选择器黑板颜色->Colour()));
     OnCharacterChosen();
     OnPinyinChosen();
 }
@@ -139,14 +122,14 @@ void ColourWindow::OnCharacterChosen() {
     if (CheckColourRules()) {
         return;
     }
-    m_preview.PreviewCharacters(ToQColor(颜色选择器文字颜色->Colour()));
+    m_preview.PreviewCharacters(ColourFromNumber(颜色选择器文字颜色->Colour()));
 }
 
 void ColourWindow::OnPinyinChosen() {
     if (CheckColourRules()) {
         return;
     }
-    m_preview.PreviewPinyin(ToQColor(颜色选择器拼音颜色->Colour()));
+    m_preview.PreviewPinyin(ColourFromNumber(颜色选择器拼音颜色->Colour()));
 }
 
 void ColourWindow::OnSaveUserColours() {
@@ -176,7 +159,7 @@ void ColourWindow::paintEvent(QPaintEvent*) {
         return;
     }
     // Without the art: a plain face with the pickers' captions.
-    painter.fillRect(rect(), QColor(236, 236, 236));
+    painter.fillRect(rect(), kDialogFace);
     QFont font = painter.font();
     font.setPixelSize(14);
     painter.setFont(font);

@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/settings/ChineseFonts.h"
+#include "ui/settings/DialogControls.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -16,36 +17,12 @@ namespace {
 
 constexpr int kWidth = 539;
 constexpr int kHeight = 369;
-const QColor kLabelBackground(236, 236, 236);
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 
 FontWindow::NameSource& Source() {
     static FontWindow::NameSource source;
     return source;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& place, const QColor& text) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kLabelBackground);
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text,
-                        const QRect& place) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    DiscardKeys(button);
-    return button;
 }
 
 // Whether text begins with prefix, the case of Latin letters aside.
@@ -80,8 +57,8 @@ FontWindow::FontWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeight)
     setWindowTitle(QStringLiteral("字体选择"));
     m_background = AssetPixmap(QStringLiteral("font_background"));
 
-    标签提示 = MakeLabel(this, QStringLiteral("标签提示"), {35, 65, 150, 20}, kGreen);
-    标签提示->setText(QStringLiteral("请选择一种您喜欢的字体"));
+    标签提示 = MakePlainLabel(this, QStringLiteral("标签提示"), {35, 65, 150, 20},
+                              QStringLiteral("请选择一种您喜欢的字体"), kGreen);
 
     字体选择列表框 = new QListWidget(this);
     字体选择列表框->setObjectName(QStringLiteral("字体选择列表框"));
@@ -97,21 +74,23 @@ FontWindow::FontWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeight)
     DiscardKeys(字体选择列表框);
     DiscardKeys(字体选择列表框->viewport());
 
-    标签例字 = MakeLabel(this, QStringLiteral("标签例字"), {260, 80, 160, 160}, kGreen);
+    标签例字 = MakePlainLabel(this, QStringLiteral("标签例字"), {260, 80, 160, 160},
+                              QStringLiteral("学"), kGreen);
     标签例字->setAlignment(Qt::AlignCenter);
-    标签例字->setText(QStringLiteral("学"));
     QFont sampleFont(QStringLiteral("楷体_GB2312"));
     sampleFont.setPixelSize(128);
     sampleFont.setWeight(QFont::Normal);
     标签例字->setFont(sampleFont);
 
-    标签字体名 = MakeLabel(this, QStringLiteral("标签字体名"), {230, 255, 220, 30}, kRed);
-    标签字体名->setText(QStringLiteral("楷体_GB2312"));
+    标签字体名 = MakePlainLabel(this, QStringLiteral("标签字体名"), {230, 255, 220, 30},
+                                QStringLiteral("楷体_GB2312"), kRed);
 
-    按钮保存退出 = MakeButton(this, QStringLiteral("按钮保存退出"),
-                              QStringLiteral("保存设置并退出"), {230, 310, 105, 25});
-    按钮放弃设置 = MakeButton(this, QStringLiteral("按钮放弃设置"),
-                              QStringLiteral("放弃设置并退出"), {345, 310, 105, 25});
+    按钮保存退出 =
+        MakeTextButton(this, QStringLiteral("按钮保存退出"), QStringLiteral("保存设置并退出"),
+                       {230, 310, 105, 25}, CursorId::Character);
+    按钮放弃设置 =
+        MakeTextButton(this, QStringLiteral("按钮放弃设置"), QStringLiteral("放弃设置并退出"),
+                       {345, 310, 105, 25}, CursorId::Leave);
 
     // Only a click selects (keys are discarded); the list takes no focus, which would make
     // its first item current.
@@ -129,8 +108,6 @@ FontWindow::FontWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeight)
     // Opening.
     setCursor(AppCursor(CursorId::Arrow));
     字体选择列表框->setCursor(AppCursor(CursorId::Button));
-    按钮保存退出->setCursor(AppCursor(CursorId::Character));
-    按钮放弃设置->setCursor(AppCursor(CursorId::Leave));
 
     m_storedFace = DisplayFont();
     QFont font = 标签例字->font();
@@ -194,13 +171,7 @@ void FontWindow::paintEvent(QPaintEvent*) {
         return;
     }
     // Without the art: a plain face headed by the window's title.
-    painter.fillRect(rect(), kLabelBackground);
-    QFont font = painter.font();
-    font.setPixelSize(26);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(40, 120, 40));
-    painter.drawText(QRect(0, 15, width(), 40), Qt::AlignCenter, windowTitle());
+    PaintTitledFace(painter, *this, kDialogFace, 15);
 }
 
 void ShowFontWindow(QWidget* owner) {

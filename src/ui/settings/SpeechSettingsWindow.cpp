@@ -4,6 +4,7 @@
 #include "app/Preferences.h"
 #include "assets/Assets.h"
 #include "speech/SpeechEngine.h"
+#include "ui/settings/DialogControls.h"
 #include "ui/settings/PictureSlider.h"
 
 #include <QInputMethodEvent>
@@ -25,7 +26,6 @@ constexpr int kWidth = 359;
 constexpr int kHeight = 500;
 constexpr int kRateOffset = 10; // the rate slider's position is the rate plus this
 
-const QColor kLabelBackground(236, 236, 236);
 const QColor kHeadingColour(0, 0, 255);
 const QColor kValueColour(0, 128, 0);
 const QColor kLowColour(88, 48, 224);
@@ -54,17 +54,6 @@ PictureSlider* MakeSlider(QWidget* parent, const char* name, const QRect& place,
                         AssetPixmap(QStringLiteral("slider_handle_disabled")));
     slider->setCursor(AppCursor(CursorId::Hand));
     return slider;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const QString& text,
-                        CursorId cursor) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setCursor(AppCursor(cursor));
-    return button;
 }
 
 } // namespace
@@ -145,21 +134,6 @@ void TryOutBox::inputMethodEvent(QInputMethodEvent* event) {
 
 // ---- SpeechSettingsWindow ------------------------------------------------------------------
 
-QLabel* SpeechSettingsWindow::MakeLabel(const char* name, const QRect& place, const QString& text,
-                                        const QColor& colour) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kLabelBackground);
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 SpeechSettingsWindow::SpeechSettingsWindow(QWidget* owner, SpeechEngine* engine)
     : GuardedDialog(owner, kWidth, kHeight), m_engine(engine) {
     setWindowTitle(QStringLiteral("语音设置"));
@@ -168,27 +142,36 @@ SpeechSettingsWindow::SpeechSettingsWindow(QWidget* owner, SpeechEngine* engine)
     QFont heading(QStringLiteral("楷体_GB2312"));
     heading.setPixelSize(19);
     auto makeHeading = [&](const char* name, const QRect& place, const QString& text) {
-        QLabel* label = MakeLabel(name, place, text, kHeadingColour);
+        QLabel* label = MakePlainLabel(this, QString::fromUtf8(name), place, text, kHeadingColour);
         label->setFont(heading);
         return label;
     };
 
     标签7 = makeHeading("标签7", QRect(21, 53, 80, 31), QStringLiteral("音量设置"));
     滑块条音量 = MakeSlider(this, "滑块条音量", QRect(23, 87, 310, 15), 100);
-    音量标签 = MakeLabel("音量标签", QRect(120, 66, 30, 16), QStringLiteral("888"), kValueColour);
-    标签6 = MakeLabel("标签6", QRect(20, 103, 16, 16), QStringLiteral("低"), kLowColour);
-    标签4 = MakeLabel("标签4", QRect(175, 103, 16, 16), QStringLiteral("中"), kMiddleColour);
-    标签5 = MakeLabel("标签5", QRect(324, 103, 16, 16), QStringLiteral("高"), kHighColour);
+    音量标签 = MakePlainLabel(this, QStringLiteral("音量标签"), QRect(120, 66, 30, 16),
+                              QStringLiteral("888"), kValueColour);
+    标签6 = MakePlainLabel(this, QStringLiteral("标签6"), QRect(20, 103, 16, 16),
+                           QStringLiteral("低"), kLowColour);
+    标签4 = MakePlainLabel(this, QStringLiteral("标签4"), QRect(175, 103, 16, 16),
+                           QStringLiteral("中"), kMiddleColour);
+    标签5 = MakePlainLabel(this, QStringLiteral("标签5"), QRect(324, 103, 16, 16),
+                           QStringLiteral("高"), kHighColour);
 
     标签8 = makeHeading("标签8", QRect(21, 120, 80, 31), QStringLiteral("语速设置"));
     滑块条语速 = MakeSlider(this, "滑块条语速", QRect(23, 151, 310, 15), 2 * kRateOffset);
-    语速标签 = MakeLabel("语速标签", QRect(120, 131, 30, 16), QStringLiteral("888"), kValueColour);
-    标签1 = MakeLabel("标签1", QRect(20, 166, 16, 16), QStringLiteral("慢"), kLowColour);
-    标签3 = MakeLabel("标签3", QRect(175, 166, 16, 16), QStringLiteral("中"), kMiddleColour);
-    标签2 = MakeLabel("标签2", QRect(324, 166, 16, 16), QStringLiteral("快"), kHighColour);
+    语速标签 = MakePlainLabel(this, QStringLiteral("语速标签"), QRect(120, 131, 30, 16),
+                              QStringLiteral("888"), kValueColour);
+    标签1 = MakePlainLabel(this, QStringLiteral("标签1"), QRect(20, 166, 16, 16),
+                           QStringLiteral("慢"), kLowColour);
+    标签3 = MakePlainLabel(this, QStringLiteral("标签3"), QRect(175, 166, 16, 16),
+                           QStringLiteral("中"), kMiddleColour);
+    标签2 = MakePlainLabel(this, QStringLiteral("标签2"), QRect(324, 166, 16, 16),
+                           QStringLiteral("快"), kHighColour);
 
     标签9 = makeHeading("标签9", QRect(21, 180, 107, 28), QStringLiteral("语音库设置"));
-    语音库标签 = MakeLabel("语音库标签", QRect(23, 208, 310, 16), QString(), kVoiceColour);
+    语音库标签 = MakePlainLabel(this, QStringLiteral("语音库标签"), QRect(23, 208, 310, 16),
+                                QString(), kVoiceColour);
     列表框1 = new QListWidget(this);
     列表框1->setObjectName(QStringLiteral("列表框1"));
     列表框1->setGeometry(23, 225, 310, 136);
@@ -208,12 +191,12 @@ SpeechSettingsWindow::SpeechSettingsWindow(QWidget* owner, SpeechEngine* engine)
     超级编辑框1->setCursor(AppCursor(CursorId::Edit));
     超级编辑框1->viewport()->setCursor(AppCursor(CursorId::Edit));
 
-    按钮试听 = MakeButton(this, "按钮试听", QRect(255, 390, 80, 20), QStringLiteral("效果试听"),
-                          CursorId::Button);
-    按钮保存 = MakeButton(this, "按钮保存", QRect(255, 422, 80, 20), QStringLiteral("保存设置"),
-                          CursorId::Button);
-    按钮取消 = MakeButton(this, "按钮取消", QRect(255, 455, 80, 20), QStringLiteral("退出"),
-                          CursorId::Leave);
+    按钮试听 = MakeTextButton(this, QStringLiteral("按钮试听"), QStringLiteral("效果试听"),
+                              QRect(255, 390, 80, 20), CursorId::Button);
+    按钮保存 = MakeTextButton(this, QStringLiteral("按钮保存"), QStringLiteral("保存设置"),
+                              QRect(255, 422, 80, 20), CursorId::Button);
+    按钮取消 = MakeTextButton(this, QStringLiteral("按钮取消"), QStringLiteral("退出"),
+                              QRect(255, 455, 80, 20), CursorId::Leave);
     setCursor(AppCursor(CursorId::Arrow));
 
     // Keys change nothing on the window, the sliders, the voice list or the buttons.
@@ -330,7 +313,7 @@ void SpeechSettingsWindow::OnCancel() {
 void SpeechSettingsWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_background.isNull()) {
-        painter.fillRect(rect(), QColor(236, 236, 236));
+        painter.fillRect(rect(), kDialogFace);
         painter.setPen(QColor(160, 170, 190));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     } else {

@@ -54,8 +54,6 @@ private:
     void OnTryOut();
     void OnSave();
     void OnCancel();
-    QLabel* MakeLabel(const char* name, const QRect& place, const QString& text,
-                      const QColor& colour);
 
     SpeechEngine* m_engine = nullptr;
     QPixmap m_background;

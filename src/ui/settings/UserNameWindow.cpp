@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/main/PictureButton.h"
+#include "ui/settings/DialogControls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -256,18 +257,13 @@ void UserNameWindow::OnAccept() {
 
 void UserNameWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kFace);
     if (!m_background.isNull()) {
+        painter.fillRect(rect(), kFace);
         painter.drawPixmap(rect(), m_background);
         return;
     }
     // Without the art, the window's title says what it asks for.
-    QFont font = painter.font();
-    font.setPixelSize(26);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(40, 120, 40));
-    painter.drawText(QRect(0, 20, width(), 40), Qt::AlignCenter, windowTitle());
+    PaintTitledFace(painter, *this, kFace, 20);
 }
 
 void ShowUserNameWindow(QWidget* owner) {

@@ -17,18 +17,6 @@
 using namespace kivola;
 using namespace kivola::test;
 
-namespace {
-
-QStringList Captions(const Controls& c, int first) {
-    QStringList captions;
-    for (int i = first; i < first + 10; ++i) {
-        captions << c.Cell(i)->text();
-    }
-    return captions;
-}
-
-} // namespace
-
 class FunctionWindowsTest : public QObject {
     Q_OBJECT
 
@@ -238,7 +226,7 @@ private slots:
             Click(window, "按钮退出");
         }));
         QCOMPARE(c.课程标签->text(), title);
-        QCOMPARE(Captions(c, 1).join(QString()), characters);
+        QCOMPARE(c.Captions(1).join(QString()), characters);
         QCOMPARE(c.Cell(1010)->text(), chosen != 0 ? QStringLiteral("rì") : QStringLiteral("xīn"));
     }
 };

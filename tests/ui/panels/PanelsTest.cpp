@@ -31,14 +31,6 @@ int SlideSteps(QTimer* timer, QWidget* panel, const std::function<void()>& tick)
     return timer->isActive() ? -1 : steps;
 }
 
-QStringList Captions(const Controls& c, int first) {
-    QStringList captions;
-    for (int i = first; i < first + 10; ++i) {
-        captions << c.Cell(i)->text();
-    }
-    return captions;
-}
-
 // Leaves the modal window that a click opens as soon as its loop runs: the exit
 // confirmation through its no button, any other dialog by rejecting it.
 void LeaveModalWindowSoon() {
@@ -323,7 +315,7 @@ private slots:
         QCOMPARE(button->geometry(), QRect(11, 20 + 57 * (n - 1), 90, 40));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(c.课程标签->text(), title);
-        QCOMPARE(Captions(c, 1).join(QString()), characters);
+        QCOMPARE(c.Captions(1).join(QString()), characters);
         QCOMPARE(c.Cell(1010)->text(), lastPinyin);
         QVERIFY(!button->isEnabled());
         QCOMPARE(c.lessons->FindChosenLesson(), n);
@@ -343,9 +335,9 @@ private slots:
 
         QTest::mouseClick(panel->Button(3), Qt::LeftButton);
         QCOMPARE(c.课程标签->text(), QStringLiteral("第三课"));
-        QCOMPARE(Captions(c, 1),
+        QCOMPARE(c.Captions(1),
                  (QStringList{"爷", "奶", "爸", "妈", "儿", "女", "叔", "伯", "姑", "姨"}));
-        QCOMPARE(Captions(c, 1001),
+        QCOMPARE(c.Captions(1001),
                  (QStringList{"yé", "nǎi", "bà", "mā", "ér", "nǚ", "shū", "bó", "ɡū", "yí"}));
         QVERIFY(c.Cell(2003)->isHidden());
         QVERIFY(c.Cell(1003)->isVisible());
@@ -381,11 +373,11 @@ private slots:
         BringLessonPanelOut(w);
         QTest::mouseClick(c.lessons->Button(3), Qt::LeftButton);
         QCOMPARE(c.课程标签->text(), QStringLiteral("第三课"));
-        QCOMPARE(Captions(c, 1).join(QString()), QStringLiteral("人口手足眼耳鼻舌脑心"));
+        QCOMPARE(c.Captions(1).join(QString()), QStringLiteral("人口手足眼耳鼻舌脑心"));
         QCOMPARE(c.Cell(1002)->text(), QStringLiteral("kǒu"));
         // An empty stored lesson stands for the built-in one.
         QTest::mouseClick(c.lessons->Button(4), Qt::LeftButton);
-        QCOMPARE(Captions(c, 1).join(QString()), QStringLiteral("桌椅凳柜门窗电脑玩具"));
+        QCOMPARE(c.Captions(1).join(QString()), QStringLiteral("桌椅凳柜门窗电脑玩具"));
     }
 
     void panelsTakeNoKeys() {
