@@ -10,7 +10,9 @@ The database holds one table `records` (character, pinyin), both UTF-8 text, one
 record per reading. Records follow the dictionary's order of characters, then of
 readings, so a character's first record carries its most common reading.
 
-Only characters that GBK writes as one double-byte character are kept. Readings are
+Only characters that GBK writes as one double-byte character are kept; GBK's
+compatibility ideographs (such as U+F92C for 郎) take the readings of the character they
+stand for. Readings are
 rewritten in the lesson text's form: the letter ɡ (U+0261) for every g, tone marks
 from GBK's pinyin letters. A reading with a letter GBK cannot write (ḿ, ǹ, ế,
 combining marks) is dropped.
@@ -22,6 +24,7 @@ import os
 import re
 import sqlite3
 import sys
+import unicodedata
 
 ENTRY = re.compile(r'^\s*0x([0-9A-Fa-f]+):\s*"([^"]*)",\s*$')
 
@@ -75,7 +78,28 @@ def read_records(path):
                     records.append((character, pinyin))
     if entries == 0:
         raise ValueError(f"{path}: no dictionary entries found")
-    return records
+    return records + compatibility_records(records)
+
+
+def compatibility_records(records):
+    """Records for GBK's compatibility ideographs, which the dictionary lists under the
+    unified character each stands for."""
+    readings = {}
+    for character, pinyin in records:
+        readings.setdefault(character, []).append(pinyin)
+    extra = []
+    for lead in range(0x81, 0xFF):
+        for trail in range(0x40, 0xFF):
+            try:
+                character = bytes([lead, trail]).decode("gbk")
+            except UnicodeDecodeError:
+                continue
+            if not "\uF900" <= character <= "\uFAFF" or character in readings:
+                continue
+            unified = unicodedata.normalize("NFC", character)
+            for pinyin in readings.get(unified, []):
+                extra.append((character, pinyin))
+    return extra
 
 
 def write_database(records, output):

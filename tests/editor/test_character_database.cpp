@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -365,6 +366,42 @@ TEST_F(GeneratedDatabaseTest, EveryGb2312CharacterHasLessonPinyin) {
     }
     EXPECT_EQ(characters, 6763);
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+// Beyond GB2312, every ideograph GBK writes in two bytes has a reading too, compatibility
+// ideographs through the character they stand for; the pinyin data has none for a few
+// rare ones (units such as 兙 and some compatibility-block characters of their own).
+TEST_F(GeneratedDatabaseTest, EveryGbkIdeographHasLessonPinyin) {
+    const std::set<std::string> withoutReading = {
+        "兙",     "兡",     "嗧",     "桛",     "烪",     "瓧",     "瓰",     "瓱",
+        "瓼",     "甅",     "\uFA0E", "\uFA0F", "\uFA11", "\uFA13", "\uFA14", "\uFA1F",
+        "\uFA21", "\uFA23", "\uFA24", "\uFA27", "\uFA28", "\uFA29"};
+    std::vector<std::string> problems;
+    for (int high = 0x81; high <= 0xFE; ++high) {
+        for (int low = 0x40; low <= 0xFE; ++low) {
+            if (low == 0x7F) {
+                continue;
+            }
+            const std::string c{static_cast<char>(high), static_cast<char>(low)};
+            const std::string utf8 = kivola::gbk::ToUtf8(c);
+            // Ideographs are three UTF-8 bytes from U+3400 (E3 90 80) to U+9FFF and from
+            // U+F900 to U+FAFF (EF A4 80 to EF AB BF).
+            const auto lead = utf8.size() == 3 ? static_cast<unsigned char>(utf8[0]) : 0;
+            const auto next = utf8.size() == 3 ? static_cast<unsigned char>(utf8[1]) : 0;
+            const bool ideograph = (lead == 0xE3 && next >= 0x90) ||
+                                   (lead >= 0xE4 && lead <= 0xE9) ||
+                                   (lead == 0xEF && next >= 0xA4 && next <= 0xAB);
+            if (!ideograph || withoutReading.count(utf8) != 0) {
+                continue;
+            }
+            std::string pinyin;
+            if (!LookUpPinyin(c, pinyin) || !IsLessonPinyin(pinyin)) {
+                problems.push_back(utf8);
+            }
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size()
+                                  << " without a reading, first: " << problems.front();
 }
 
 // Every record converts cleanly with the program's own GBK conversion, and the indexed
