@@ -19,7 +19,7 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
 // Every other line of the file is kept byte for byte. The file is replaced atomically
 // ("<file>.tmp" in the same directory, then a rename) under an exclusive advisory lock on
 // the file, held from the read to the rename, so writes of several processes are never lost;
-// a writer waits for the lock at most a few seconds. On failure (the file not writable, its
+// a writer waits for the lock at most ten seconds. On failure (the file not writable, its
 // permission bits included, for root too) the old file stays as it was and false is returned.
 // A missing file is created; a missing directory is not. A name or value that would not read back
 // as written (a line break anywhere, "=" in the key, a key that looks like a comment or a section)
