@@ -74,10 +74,12 @@ e2e_prepare() {
 # e2e_under_x FUNCTION ARGS...: FUNCTION of this script on a fresh virtual screen; returns
 # its code (124 when it ran out of time). The search for a free display starts at a random
 # number: xvfb-run does not wait for the server it stops, so the display a test has just
-# left, or one that a test running beside this one takes, may not be free yet.
+# left, or one that a test running beside this one takes, may not be free yet. -noreset:
+# the server would otherwise reset whenever its last client leaves (an xdotool call before
+# the program has connected), and refuse the program's connection meanwhile.
 e2e_under_x() {
     timeout "${E2E_TIMEOUT:-60}" xvfb-run -a -n $((100 + RANDOM % 800)) \
-        -e "$E2E_WORK/xvfb.log" -s "-screen 0 ${E2E_SCREEN}x24" \
+        -e "$E2E_WORK/xvfb.log" -s "-screen 0 ${E2E_SCREEN}x24 -noreset" \
         bash "$E2E_SCRIPT" --inside "$@"
 }
 
@@ -100,10 +102,10 @@ e2e_expect_settings() {
         return 1
     fi
     if [ "$(od -An -tx1 "$file" | tr -d ' \n')" != "$(e2e_gbk_hex "$1")" ]; then
-        echo "USERdat.ini holds:"
-        iconv -f GBK -t UTF-8 "$file" | cat -A
+        echo "USERdat.ini holds (CR shown as \\r):"
+        iconv -f GBK -t UTF-8 "$file" | sed 's/\r/\\r/g'
         echo "expected:"
-        printf "$1" | cat -A
+        printf "$1" | sed 's/\r/\\r/g'
         return 1
     fi
 }
@@ -164,10 +166,13 @@ e2e_fail() {
         e2e_say "  $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(e2e_size "$w")"
     done
     e2e_keep failure
-    if [ -s "$E2E_WORK/program.log" ]; then
-        e2e_say "program output (last lines):"
-        tail -n 20 "$E2E_WORK/program.log" >&2
-    fi
+    local log
+    for log in program xvfb; do
+        if [ -s "$E2E_WORK/$log.log" ]; then
+            e2e_say "$log output (last lines):"
+            tail -n 20 "$E2E_WORK/$log.log" >&2
+        fi
+    done
     e2e_stop
     exit 1
 }
