@@ -4,13 +4,14 @@
 # typed with Latin letters, a digit and a space among them (each arrives as a key with its
 # text and must be dropped), Enter saves, the "保存成功" message is closed, "退出修改" leaves.
 # The editor must have returned: the lesson panel's 第一课 then takes a click. Lesson 1 must
-# be stored in USERdat.ini as GBK with its pinyin; the board showing it is kept as the
-# picture lesson_e2e-board.png, the editor before Enter as lesson_e2e-editor.png.
+# be stored in USERdat.ini as GBK with its pinyin (written, like the built-in lessons, with ɡ
+# for g). Pictures to look at: the board showing lesson 1, lesson_e2e-board.png, and the
+# editor before Enter, lesson_e2e-editor.png.
 set -u
 . "$(dirname "$0")/lib.sh"
 
-readonly TYPED="宝宝a爱学习 爸妈好1开心"
-readonly STORED="第一课=宝宝爱学习爸妈好开心*^*bǎo&*&bǎo&*&ài&*&xué&*&xí&*&bà&*&mā&*&hǎo&*&kāi&*&xīn&*&"
+readonly TYPED="春a夏秋 冬花1草树木山水"
+readonly STORED="第一课=春夏秋冬花草树木山水*^*chūn&*&xià&*&qiū&*&dōnɡ&*&huā&*&cǎo&*&shù&*&mù&*&shān&*&shuǐ&*&"
 
 edit() {
     e2e_start
