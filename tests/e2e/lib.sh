@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared pieces of the whole-program tests and of scripts/screenshot.sh: the real program
 # (or a test build of it) runs from a copy of its directory on a virtual 1024x768 X screen
 # and is driven with xdotool.
@@ -92,6 +93,7 @@ e2e_dispatch() {
 }
 
 # e2e_gbk_hex TEXT: the bytes of TEXT (UTF-8, printf escapes allowed) in GBK, as hex.
+# shellcheck disable=SC2059 # the text is the format, for its escapes
 e2e_gbk_hex() { printf "$1" | iconv -f UTF-8 -t GBK | od -An -tx1 | tr -d ' \n'; }
 
 # e2e_expect_settings TEXT: the settings file holds exactly TEXT, written in GBK.
@@ -105,6 +107,7 @@ e2e_expect_settings() {
         echo "USERdat.ini holds (CR shown as \\r):"
         iconv -f GBK -t UTF-8 "$file" | sed 's/\r/\\r/g'
         echo "expected:"
+        # shellcheck disable=SC2059
         printf "$1" | sed 's/\r/\\r/g'
         return 1
     fi
@@ -142,6 +145,7 @@ e2e_stop() {
 # e2e_shot FILE [WINDOW]: a picture of the screen, or of the window's rectangle.
 e2e_shot() {
     if [ -n "${2:-}" ]; then
+        # shellcheck disable=SC2034 # set by the eval below
         local X Y WIDTH HEIGHT SCREEN WINDOW
         eval "$(xdotool getwindowgeometry --shell "$2")"
         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
@@ -250,6 +254,7 @@ e2e_click() {
 
 # e2e_click_in WINDOW X Y [COUNT]: a click at X,Y inside the window.
 e2e_click_in() {
+    # shellcheck disable=SC2034 # set by the eval below
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$1")"
     xdotool mousemove $((X + $2)) $((Y + $3)) click --repeat "${4:-1}" --delay 80 1
