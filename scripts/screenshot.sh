@@ -1,57 +1,77 @@
 #!/usr/bin/env bash
-# Takes the pictures in docs/ of the built program on a 1024x768 virtual screen:
+# Takes the pictures in docs/ of the built program on a 1024x768 virtual screen, started from
+# a copy of its directory without a settings file (so every picture shows the defaults):
 #   scripts/screenshot.sh         docs/screenshot.png, the board once the splash has gone
 #   scripts/screenshot.sh test    docs/screenshot-test.png, a test with a time limit under way
+#   scripts/screenshot.sh name    docs/screenshot-name.png, the child's-name window over the board
+#   scripts/screenshot.sh tip     docs/screenshot-tip.png, the tip of the test button
+#   scripts/screenshot.sh editor  docs/screenshot-editor.png, the lesson editor, row 3 typed into
 # Builds nothing: run `make build` first (BUILD=dir picks another build directory).
-set -euo pipefail
+set -u
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+export KIVOLA_BIN_DIR="$root/${BUILD:-build}/bin"
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.multimedia*=false}"
+E2E_NAME=screenshot
+. "$root/tests/e2e/lib.sh"
+
+# shoot MODE OUT: on the virtual screen.
+shoot() {
+    local mode=$1 out=$2 window=""
+    e2e_start
+    e2e_wait_board
+    case "$mode" in
+    test)
+        # Choose "10秒钟" in the time-limit box (625,490), start the test with the test
+        # button (720,488) and let four seconds of ten run.
+        e2e_click 670 496
+        sleep 0.5
+        xdotool key Down key Return
+        sleep 0.5
+        e2e_click 760 544
+        sleep 0.3
+        e2e_move 400 116
+        sleep 4.2
+        ;;
+    name)
+        e2e_function_button 1
+        e2e_wait_window "^请您登记$"
+        # The pointer off the board and the window, where it calls up no tip.
+        xdotool mousemove 0 $((E2E_H - 1))
+        sleep 0.5
+        ;;
+    tip)
+        # The pointer comes to rest on the test button (720,488, 80x112); its tip shows
+        # 100 ms later for 3 s.
+        e2e_move 700 560
+        sleep 0.2
+        e2e_move 760 560
+        sleep 0.8
+        ;;
+    editor)
+        e2e_open_editor
+        window=$E2E_WIN
+        e2e_type_row "$window" 3 "宝宝爱学习爸妈好开心"
+        ;;
+    esac
+    e2e_shot "$out" "$window"
+    e2e_stop
+}
+
+e2e_dispatch "$@"
 
 mode="${1:-board}"
-root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="$root/${BUILD:-build}/bin"
 case "$mode" in
 board) out="$root/docs/screenshot.png" ;;
-test) out="$root/docs/screenshot-test.png" ;;
+test | name | tip | editor) out="$root/docs/screenshot-$mode.png" ;;
 *)
-    echo "usage: $0 [board|test]" >&2
+    echo "usage: $0 [board|test|name|tip|editor]" >&2
     exit 2
     ;;
 esac
 
-if [ ! -x "$bin/kivola" ]; then
-    echo "no program at $bin/kivola: build it first (make build)" >&2
-    exit 1
-fi
+e2e_need_tools
+e2e_prepare
 mkdir -p "$root/docs"
-
-cd "$bin"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    out="$1"
-    mode="$2"
-    ./kivola &
-    pid=$!
-    # Without the voice "Microsoft Simplified Chinese" start-up first asks about the voice
-    # installer; answer No.
-    sleep 1.5
-    box=$(xdotool search --name "系统提示" 2>/dev/null | head -n 1 || true)
-    if [ -n "$box" ]; then
-        xdotool windowfocus --sync "$box" key Escape || true
-    fi
-    # The splash goes about one second after start-up.
-    sleep 3
-    if [ "$mode" = test ]; then
-        # The board lies at 112,84. Choose "10秒钟" in the time-limit box (625,490), start
-        # the test with the test button (720,488) and let four seconds of ten run.
-        xdotool mousemove 782 584 click 1
-        sleep 0.5
-        xdotool key Down key Return
-        sleep 0.5
-        xdotool mousemove 872 628 click 1
-        sleep 0.3
-        xdotool mousemove 512 200
-        sleep 4.2
-    fi
-    import -window root "$out"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-' screenshot "$out" "$mode"
+e2e_under_x shoot "$mode" "$out" || exit 1
 echo "saved $out"
