@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTimer>
@@ -119,6 +121,12 @@ NoticeWindow::NoticeWindow(QWidget* owner, const std::string& pageUrl)
     setWindowModality(Qt::NonModal);
     setWindowTitle(QStringLiteral("通知："));
     resize(337, 240);
+    // In the middle of the screen, over the blackboard, rather than over the board's buttons
+    // in a corner.
+    if (QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
     // The strips beside the view take its colour.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Base));

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -99,6 +100,9 @@ void NoticeWindowTest::madeHiddenWithItsControls() {
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(window->windowTitle(), QStringLiteral("通知："));
     QCOMPARE(window->size(), QSize(337, 240));
+    // In the middle of the screen, not over the board's buttons in its corner.
+    const QRect screen = window->screen()->geometry();
+    QCOMPARE(window->geometry().center(), screen.center());
     QCOMPARE(window->findChild<NoticeView*>(QStringLiteral("超文本浏览框1")),
              window->超文本浏览框1);
     QCOMPARE(window->超文本浏览框1->geometry(), QRect(0, 0, 329, 208));
