@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test package bench asan-test fuzz clean
+.PHONY: all deps configure build run test install package bench asan-test fuzz clean
 
 all: build
 
@@ -21,6 +21,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300
+
+# `make install [PREFIX=/opt/kivola] [DESTDIR=/tmp/stage]`: the install rules under PREFIX,
+# or under the configured prefix (/usr/local unless CMAKE_FLAGS set another) without it.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)$(if $(PREFIX), --prefix "$(PREFIX)")
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -22,7 +22,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
   # help file, menu entry and metainfo checks, the Debian package
-  fp-utils desktop-file-utils appstream dpkg-dev
+  # (dpkg-shlibdeps, which finds the package's library dependencies, needs `file`)
+  fp-utils desktop-file-utils appstream dpkg-dev file
   # a private sound server the listening tests and the sound benchmarks record
   pulseaudio pulseaudio-utils
 )

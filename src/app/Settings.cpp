@@ -111,10 +111,25 @@ std::string ProgramDirectory() {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+bool IsSystemDirectory(const std::string& directory) {
+    static const std::string usr = "/usr";
+    return directory.compare(0, usr.size(), usr) == 0 &&
+           (directory.size() == usr.size() || directory[usr.size()] == '/');
+}
+
 std::string ChooseSettingsPath(const std::string& programDirectory) {
     const std::string beside = MakeSettingsPath(programDirectory);
-    const std::string dir = beside.substr(0, beside.size() - std::string("/USERdat.ini").size());
-    if (access(dir.empty() ? "/" : dir.c_str(), W_OK | X_OK) == 0) {
+    std::string dir = beside.substr(0, beside.size() - std::string("/USERdat.ini").size());
+    if (dir.empty()) {
+        dir = "/";
+    }
+    // The directory as it really is, so that neither a link nor "/usr/.." misleads the test.
+    std::string real = dir;
+    if (char* resolved = realpath(dir.c_str(), nullptr); resolved != nullptr) {
+        real = resolved;
+        std::free(resolved);
+    }
+    if (access(dir.c_str(), W_OK | X_OK) == 0 && !IsSystemDirectory(real)) {
         return beside;
     }
     std::string config = AbsolutePathFromEnvironment("XDG_CONFIG_HOME");

@@ -44,10 +44,16 @@ std::string ProgramDirectory();
 // Program directory + "/USERdat.ini".
 std::string MakeSettingsPath(const std::string& programDirectory);
 
+// True for /usr and every path under it: a system installation (from a package, or under
+// the /usr/local prefix), a tree that is read-only for programs even when root runs them.
+// Takes a path without "." or ".." parts.
+bool IsSystemDirectory(const std::string& directory);
+
 // Where the settings file lives: in the program's directory when this process may create
-// files there; otherwise (an installed program, whose directory belongs to root)
-// $XDG_CONFIG_HOME/kivola/USERdat.ini when XDG_CONFIG_HOME is an absolute path, else
-// $HOME/.config/kivola/USERdat.ini. Creates nothing: the folder appears at the first write.
+// files there and it is not a system installation (IsSystemDirectory, after resolving links);
+// otherwise $XDG_CONFIG_HOME/kivola/USERdat.ini when XDG_CONFIG_HOME is an absolute path,
+// else $HOME/.config/kivola/USERdat.ini. Creates nothing: the folder appears at the first
+// write.
 std::string ChooseSettingsPath(const std::string& programDirectory);
 
 } // namespace kivola

@@ -84,7 +84,38 @@ TEST(SettingsPath, IsProgramDirectoryPlusFileName) {
 
 // ---- Where the settings file lives ----------------------------------------------------------
 
-enum class ProgramDir { Writable, ReadOnly, Missing };
+// /usr and what lies under it is a system installation; look-alikes are not.
+TEST(SettingsPlace, SystemDirectoriesAreThoseUnderUsr) {
+    struct Case {
+        const char* directory;
+        bool system;
+    };
+    const Case cases[] = {{"/usr", true},
+                          {"/usr/", true},
+                          {"/usr/lib/kivola", true},
+                          {"/usr/local/lib/kivola", true},
+                          {"/usrlocal/kivola", false},
+                          {"/usr2", false},
+                          {"/opt/kivola", false},
+                          {"/home/ann/usr/lib/kivola", false},
+                          {"/tmp/usr", false},
+                          {"usr/lib", false},
+                          {"/", false},
+                          {"", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSystemDirectory(c.directory), c.system) << c.directory;
+    }
+}
+
+enum class ProgramDir {
+    Writable,     // {root}/program, mode 0777
+    ReadOnly,     // {root}/program, mode 0555
+    Missing,      // {root}/program does not exist
+    System,       // the existing directory `system` itself
+    LinkToSystem, // {root}/program, a link to `system`
+};
+
+enum class Who { Nobody, Root };
 
 struct PlaceCase {
     const char* name;
@@ -92,7 +123,13 @@ struct PlaceCase {
     const char* xdg;      // nullptr: unset; "{root}" stands for the test's directory
     const char* home;     // nullptr: unset
     std::string expected; // "{root}", "{pw}" (the user's home from the password file)
+    Who who = Who::Nobody;
+    const char* system = "/usr/lib";
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsPlace : public testing::TestWithParam<PlaceCase> {};
 
@@ -105,24 +142,39 @@ std::string Expand(std::string text, const std::string& root, const std::string&
     return text;
 }
 
-// Runs in a child process with the case's environment; as root the child first becomes
-// "nobody", for whom a read-only directory is read-only as it is for any user.
+// Runs in a child process with the case's environment. As root the child first becomes
+// "nobody", for whom a read-only directory is read-only as it is for any user, unless the case
+// is about root, who may write anywhere (run by another user, those cases still hold, as
+// the system directories are read-only for that user).
 TEST_P(SettingsPlace, IsChosenByTheProgramDirectoryAndTheEnvironment) {
     const PlaceCase& c = GetParam();
     TestDir dir;
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
-    const std::string program = dir.File("program");
-    if (c.programDir != ProgramDir::Missing) {
+    std::string program = dir.File("program");
+    switch (c.programDir) {
+    case ProgramDir::Writable:
+    case ProgramDir::ReadOnly:
         std::filesystem::create_directory(program);
         ASSERT_EQ(chmod(program.c_str(), c.programDir == ProgramDir::Writable ? 0777 : 0555), 0);
+        break;
+    case ProgramDir::Missing:
+        break;
+    case ProgramDir::System:
+        program = c.system;
+        break;
+    case ProgramDir::LinkToSystem:
+        std::filesystem::create_directory_symlink(c.system, program);
+        break;
     }
+    ASSERT_TRUE(c.programDir == ProgramDir::Missing || std::filesystem::is_directory(program))
+        << program;
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(out[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (c.who == Who::Nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(77);
         }
         auto set = [&](const char* name, const char* value) {
@@ -150,7 +202,9 @@ TEST_P(SettingsPlace, IsChosenByTheProgramDirectoryAndTheEnvironment) {
     close(out[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    chmod(program.c_str(), 0700);
+    if (c.programDir == ProgramDir::Writable || c.programDir == ProgramDir::ReadOnly) {
+        chmod(program.c_str(), 0700);
+    }
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) {
         GTEST_SKIP() << "cannot drop root privileges here";
@@ -167,28 +221,45 @@ TEST_P(SettingsPlace, IsChosenByTheProgramDirectoryAndTheEnvironment) {
     // Choosing creates nothing.
     EXPECT_FALSE(std::filesystem::exists(dir.File("config")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("home/.config")));
+    EXPECT_FALSE(std::filesystem::exists(std::string(c.system) + "/USERdat.ini"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsPlace,
-    testing::Values(PlaceCase{"writableProgramDirectory", ProgramDir::Writable, "{root}/config",
-                              "{root}/home", "{root}/program/USERdat.ini"},
-                    PlaceCase{"readOnlyUsesXdgConfigHome", ProgramDir::ReadOnly, "{root}/config",
-                              "{root}/home", "{root}/config/kivola/USERdat.ini"},
-                    PlaceCase{"xdgTrailingSlashes", ProgramDir::ReadOnly, "{root}/config//",
-                              "{root}/home", "{root}/config/kivola/USERdat.ini"},
-                    PlaceCase{"relativeXdgIgnored", ProgramDir::ReadOnly, "config", "{root}/home",
-                              "{root}/home/.config/kivola/USERdat.ini"},
-                    PlaceCase{"emptyXdgIgnored", ProgramDir::ReadOnly, "", "{root}/home",
-                              "{root}/home/.config/kivola/USERdat.ini"},
-                    PlaceCase{"unsetXdgUsesHome", ProgramDir::ReadOnly, nullptr, "{root}/home/",
-                              "{root}/home/.config/kivola/USERdat.ini"},
-                    PlaceCase{"missingProgramDirectory", ProgramDir::Missing, nullptr,
-                              "{root}/home", "{root}/home/.config/kivola/USERdat.ini"},
-                    PlaceCase{"noHomeUsesPasswordFile", ProgramDir::ReadOnly, nullptr, nullptr,
-                              "{pw}/.config/kivola/USERdat.ini"},
-                    PlaceCase{"relativeHomeUsesPasswordFile", ProgramDir::ReadOnly, nullptr, "home",
-                              "{pw}/.config/kivola/USERdat.ini"}),
+    testing::Values(
+        PlaceCase{"writableProgramDirectory", ProgramDir::Writable, "{root}/config", "{root}/home",
+                  "{root}/program/USERdat.ini"},
+        PlaceCase{"readOnlyUsesXdgConfigHome", ProgramDir::ReadOnly, "{root}/config", "{root}/home",
+                  "{root}/config/kivola/USERdat.ini"},
+        PlaceCase{"xdgTrailingSlashes", ProgramDir::ReadOnly, "{root}/config//", "{root}/home",
+                  "{root}/config/kivola/USERdat.ini"},
+        PlaceCase{"relativeXdgIgnored", ProgramDir::ReadOnly, "config", "{root}/home",
+                  "{root}/home/.config/kivola/USERdat.ini"},
+        PlaceCase{"emptyXdgIgnored", ProgramDir::ReadOnly, "", "{root}/home",
+                  "{root}/home/.config/kivola/USERdat.ini"},
+        PlaceCase{"unsetXdgUsesHome", ProgramDir::ReadOnly, nullptr, "{root}/home/",
+                  "{root}/home/.config/kivola/USERdat.ini"},
+        PlaceCase{"missingProgramDirectory", ProgramDir::Missing, nullptr, "{root}/home",
+                  "{root}/home/.config/kivola/USERdat.ini"},
+        PlaceCase{"noHomeUsesPasswordFile", ProgramDir::ReadOnly, nullptr, nullptr,
+                  "{pw}/.config/kivola/USERdat.ini"},
+        PlaceCase{"relativeHomeUsesPasswordFile", ProgramDir::ReadOnly, nullptr, "home",
+                  "{pw}/.config/kivola/USERdat.ini"},
+        // Root may write anywhere: beside the program, but never into a system installation.
+        PlaceCase{"rootWritableProgramDirectory", ProgramDir::Writable, "{root}/config",
+                  "{root}/home", "{root}/program/USERdat.ini", Who::Root},
+        PlaceCase{"rootInstalledUnderUsr", ProgramDir::System, "{root}/config", "{root}/home",
+                  "{root}/config/kivola/USERdat.ini", Who::Root},
+        PlaceCase{"rootInstalledUnderUsrLocal", ProgramDir::System, nullptr, "{root}/home",
+                  "{root}/home/.config/kivola/USERdat.ini", Who::Root, "/usr/local/lib"},
+        PlaceCase{"rootUsrItself", ProgramDir::System, "{root}/config", "{root}/home",
+                  "{root}/config/kivola/USERdat.ini", Who::Root, "/usr"},
+        PlaceCase{"rootLinkIntoUsr", ProgramDir::LinkToSystem, "{root}/config", "{root}/home",
+                  "{root}/config/kivola/USERdat.ini", Who::Root},
+        PlaceCase{"rootDotDotOutOfUsr", ProgramDir::System, "{root}/config", "{root}/home",
+                  "/usr/../tmp/USERdat.ini", Who::Root, "/usr/../tmp"},
+        PlaceCase{"nobodyInstalledUnderUsr", ProgramDir::System, "{root}/config", "{root}/home",
+                  "{root}/config/kivola/USERdat.ini"}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 // The per-user folder appears at the first write (mode 0700), not before.

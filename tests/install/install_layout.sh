@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under the prefix /usr and checks what a
-# desktop expects to find there.
+# desktop expects to find there; then under another prefix, whose program directory the menu
+# entry must name, and runs its starter script bin/kivola (with a stand-in for the program)
+# the ways a user starts it.
 set -euo pipefail
 build="$1"
 dest="$(mktemp -d)"
 trap 'rm -rf "$dest"' EXIT
 
-DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$dest/usr-prefix" cmake --install "$build" --prefix /usr >/dev/null
+root="$dest/usr-prefix"
 
 fail=0
 need() {
-    if [ ! -e "$dest$1" ]; then
+    if [ ! -e "$root$1" ]; then
         echo "missing: $1" >&2
         fail=1
     fi
@@ -23,19 +26,49 @@ need /usr/share/metainfo/org.kivola.Kivola.metainfo.xml
 for size in 16 22 24 32 48 64 128 256; do
     icon="/usr/share/icons/hicolor/${size}x${size}/apps/org.kivola.Kivola.png"
     need "$icon"
-    if [ -e "$dest$icon" ]; then
-        dims=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$dest$icon")
+    if [ -e "$root$icon" ]; then
+        dims=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$root$icon")
         [ "$dims" = "$size $size" ] || { echo "$icon is $dims" >&2; fail=1; }
     fi
 done
+[ -x "$root/usr/lib/kivola/kivola" ] || { echo "the program is not executable" >&2; fail=1; }
 
-# bin/kivola is a relative link to the program, so the program finds its directory.
-link="$dest/usr/bin/kivola"
-if [ ! -L "$link" ] || [ "$(readlink "$link")" != "../lib/kivola/kivola" ]; then
-    echo "usr/bin/kivola is not a link to ../lib/kivola/kivola" >&2
-    fail=1
-fi
-[ -x "$dest/usr/lib/kivola/kivola" ] || { echo "the program is not executable" >&2; fail=1; }
-grep -qx 'Path=/usr/lib/kivola' "$dest/usr/share/applications/org.kivola.Kivola.desktop" ||
-    { echo "the menu entry does not start the program in its directory" >&2; fail=1; }
+# The menu entry starts the program in its directory under the prefix, whatever the DESTDIR.
+path_of_entry() {
+    sed -n 's/^Path=//p' "$1/share/applications/org.kivola.Kivola.desktop"
+}
+path=$(path_of_entry "$root/usr")
+[ "$path" = /usr/lib/kivola ] || { echo "prefix /usr: the menu entry has Path=$path" >&2; fail=1; }
+DESTDIR="$dest/opt-prefix" cmake --install "$build" --prefix "/opt/kivola test/" >/dev/null
+path=$(path_of_entry "$dest/opt-prefix/opt/kivola test")
+[ "$path" = "/opt/kivola test/lib/kivola" ] ||
+    { echo "prefix /opt/kivola test: the menu entry has Path=$path" >&2; fail=1; }
+
+# bin/kivola is a script, not a link: it changes to the program directory (found from its
+# own place, through links) and hands the program its arguments. A stand-in program in the
+# second install (whose prefix holds a space) reports its directory and arguments.
+for starter in "$root/usr/bin/kivola" "$dest/opt-prefix/opt/kivola test/bin/kivola"; do
+    if [ -L "$starter" ] || [ ! -f "$starter" ] || [ ! -x "$starter" ]; then
+        echo "$starter is not an executable file" >&2
+        fail=1
+    fi
+done
+program_dir="$dest/opt-prefix/opt/kivola test/lib/kivola"
+cat >"$program_dir/kivola" <<'STANDIN'
+#!/bin/sh
+pwd -P
+for a in "$@"; do echo "[$a]"; done
+STANDIN
+mkdir -p "$dest/home/bin"
+ln -s "$dest/opt-prefix/opt/kivola test/bin/kivola" "$dest/home/bin/kivola"
+expected=$(printf '%s\n' "$(cd "$program_dir" && pwd -P)" "[a b]" "[]" "[-x]")
+while read -r how command; do
+    got=$(cd "$dest/home" && env PATH="$dest/home/bin:$PATH" sh -c "$command \"a b\" '' -x") ||
+        { echo "bin/kivola $how failed" >&2; fail=1; continue; }
+    [ "$got" = "$expected" ] || { printf 'bin/kivola %s gave:\n%s\n' "$how" "$got" >&2; fail=1; }
+done <<RUNS
+directly '$dest/opt-prefix/opt/kivola test/bin/kivola'
+through-a-link-on-PATH kivola
+relative-to-the-current-directory '../opt-prefix/opt/kivola test/bin/kivola'
+RUNS
 exit $fail

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a temporary folder and checks it as apt would install it:
+# the files under /usr, the starter script, a menu entry that starts the program in
+# /usr/lib/kivola (not in a folder of the build), the validators on the extracted files, and
+# the library dependencies dpkg-shlibdeps found.
+set -euo pipefail
+build="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+if ! cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    exit 1
+fi
+debs=("$work"/out/kivola_*.deb)
+[ -f "${debs[0]}" ] || { echo "cpack made no kivola_*.deb" >&2; exit 1; }
+deb="${debs[0]}"
+
+fail=0
+listing=$(dpkg-deb -c "$deb")
+entry_of() { # the listing line of a path, e.g. ./usr/bin/kivola
+    awk -v p="$1" '$6 == p' <<<"$listing"
+}
+for path in ./usr/lib/kivola/kivola ./usr/lib/kivola/汉字库.db ./usr/lib/kivola/Help.chm \
+    ./usr/share/applications/org.kivola.Kivola.desktop \
+    ./usr/share/metainfo/org.kivola.Kivola.metainfo.xml \
+    ./usr/share/icons/hicolor/256x256/apps/org.kivola.Kivola.png; do
+    [ -n "$(entry_of "$path")" ] || { echo "the package lacks $path" >&2; fail=1; }
+done
+# The starter is an executable file, not a link.
+case "$(entry_of ./usr/bin/kivola)" in
+-rwxr-xr-x*) ;;
+*) echo "./usr/bin/kivola: $(entry_of ./usr/bin/kivola)" >&2; fail=1 ;;
+esac
+outside=$(awk '$6 !~ /^\.\/(usr\/.*)?$/ { print $6 }' <<<"$listing")
+[ -z "$outside" ] || { echo "files outside /usr: $outside" >&2; fail=1; }
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop="$root/usr/share/applications/org.kivola.Kivola.desktop"
+path=$(sed -n 's/^Path=//p' "$desktop")
+[ "$path" = /usr/lib/kivola ] || { echo "the menu entry has Path=$path" >&2; fail=1; }
+bash "$here/validate.sh" "$desktop" "$root/usr/share/metainfo/org.kivola.Kivola.metainfo.xml" ||
+    fail=1
+# Nothing that names the build's folders (text files: the starter, entry, metainfo).
+leaked=$(grep -rlI -e "_CPack_Packages" -e "$(cd "$build" && pwd -P)" "$root" || true)
+[ -z "$leaked" ] || { echo "these files name the build's folders: $leaked" >&2; fail=1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in libqt6widgets6 libespeak-ng1 libcurl4 libsqlite3-0 espeak-ng-data; do
+    grep -qE "(^|[ ,|])$package([ ,(]|$)" <<<"$depends" ||
+        { echo "Depends lacks $package: $depends" >&2; fail=1; }
+done
+for package in xchm xdg-utils; do
+    grep -qE "(^|[ ,|])$package([ ,(]|$)" <<<"$recommends" ||
+        { echo "Recommends lacks $package: $recommends" >&2; fail=1; }
+done
+exit $fail
