@@ -2,6 +2,7 @@
 
 #include "notices/HttpText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -54,6 +55,48 @@ bool StartsWithScheme(std::string_view text) {
     return false;
 }
 
+// The path with its "." and ".." segments resolved, as RFC 3986 (5.2.4) removes them:
+// "/a/b/../c/./d" gives "/a/c/d"; a ".." above the root is dropped.
+std::string RemoveDotSegments(std::string_view in) {
+    std::string out;
+    const auto startsWith = [&in](std::string_view prefix) {
+        return in.substr(0, prefix.size()) == prefix;
+    };
+    const auto dropLastSegment = [&out] {
+        const std::size_t slash = out.rfind('/');
+        out.erase(slash == std::string::npos ? 0 : slash);
+    };
+    while (!in.empty()) {
+        if (startsWith("../")) {
+            in.remove_prefix(3);
+        } else if (startsWith("./") || startsWith("/./")) {
+            in.remove_prefix(2);
+        } else if (in == "/.") {
+            in = "/";
+        } else if (startsWith("/../")) {
+            in.remove_prefix(3);
+            dropLastSegment();
+        } else if (in == "/..") {
+            in = "/";
+            dropLastSegment();
+        } else if (in == "." || in == "..") {
+            in = {};
+        } else {
+            const std::size_t next = std::min(in.find('/', 1), in.size());
+            out.append(in.substr(0, next));
+            in.remove_prefix(next);
+        }
+    }
+    return out;
+}
+
+// A path with an optional query: the path without dot segments, the query as it came.
+std::string WithoutDotSegments(const std::string& pathAndQuery) {
+    const std::size_t query = std::min(pathAndQuery.find('?'), pathAndQuery.size());
+    return RemoveDotSegments(std::string_view(pathAndQuery).substr(0, query)) +
+           pathAndQuery.substr(query);
+}
+
 } // namespace
 
 bool UrlEndpoint(const std::string& url, std::string& host, int& port) {
@@ -74,7 +117,14 @@ std::string RedirectTarget(const std::string& from, const std::string& location)
         loc = "http:" + loc;
     }
     if (StartsWithScheme(loc)) {
-        return HasSchemePrefix(loc) ? loc : std::string(); // plain http only
+        if (!HasSchemePrefix(loc)) {
+            return {}; // plain http only
+        }
+        const std::size_t path = loc.find_first_of("/?", kPrefix.size());
+        if (path == std::string::npos || loc[path] == '?') {
+            return loc;
+        }
+        return loc.substr(0, path) + WithoutDotSegments(loc.substr(path));
     }
     std::string host;
     int port = 0;
@@ -84,16 +134,17 @@ std::string RedirectTarget(const std::string& from, const std::string& location)
     const std::string origin =
         "http://" + host + (port == kDefaultHttpPort ? "" : ":" + std::to_string(port));
     if (loc.front() == '/') {
-        return origin + loc;
+        return origin + WithoutDotSegments(loc);
     }
-    std::string path = UrlPath(from);
-    path = path.substr(0, path.find('#'));
-    const std::size_t query = path.find('?');
+    std::string base = UrlPath(from);
+    base = base.substr(0, base.find('#'));
+    base = base.substr(0, base.find('?'));
     if (loc.front() == '?') {
-        return origin + path.substr(0, query) + loc;
+        return origin + base + loc; // the same path with another query
     }
-    path.resize(path.substr(0, query).rfind('/') + 1);
-    return origin + path + loc;
+    // Beside the last segment of the path it came from.
+    base.resize(base.rfind('/') + 1);
+    return origin + WithoutDotSegments(base + loc);
 }
 
 std::string UrlHost(const std::string& url) {

@@ -10,7 +10,9 @@ namespace kivola {
 inline constexpr int kDefaultHttpPort = 80;
 
 // Where a redirect from the URL from with the Location header location leads: an absolute
-// plain-http URL, or empty when it leads elsewhere (another scheme) or nowhere.
+// plain-http URL, or empty when it leads elsewhere (another scheme) or nowhere. A relative
+// location is resolved against from as browsers do, and "." and ".." segments leave the
+// path (never the query); the fragment is dropped.
 std::string RedirectTarget(const std::string& from, const std::string& location);
 
 // URL helpers.

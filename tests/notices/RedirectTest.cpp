@@ -176,13 +176,87 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectCase{"RelativeToTheDirectory",
                      302,
                      {{"/tz.txt", "dir/next?x=1#frag"}, {"/dir/next?x=1", "../final"}},
-                     "missing", // "/dir/../final" is sent as it stands; this server knows it not
-                     {"/tz.txt", "/dir/next?x=1", "/dir/../final"}},
+                     "arrived",
+                     {"/tz.txt", "/dir/next?x=1", "/final"}},
         RedirectCase{"UserInTheHost",
                      302,
                      {{"/tz.txt", "http://user@127.0.0.1:{port}/final"}},
                      "",
                      {"/tz.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where one redirect from /d/e/tz.txt?q=1 leads on the wire: the server answers every other
+// request with its own path, so the body tells which request arrived.
+struct TargetCase {
+    const char* name;
+    const char* location; // "{port}" stands for the server's port
+    const char* next;     // the request that follows; empty when the redirect is refused
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RedirectTargetOnTheWire : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(RedirectTargetOnTheWire, ResolvedAgainstTheRequestUrl) {
+    const TargetCase& c = GetParam();
+    const std::string start = "/d/e/tz.txt?q=1";
+    LoopbackServer server([&](LoopbackServer& s, int fd, const std::string& request) {
+        const std::string path = RequestPath(request);
+        if (path != start) {
+            s.Send(fd, LoopbackServer::Response(200, "OK", path));
+            return;
+        }
+        std::string location = c.location;
+        const std::size_t at = location.find("{port}");
+        if (at != std::string::npos) {
+            location.replace(at, 6, std::to_string(s.Port()));
+        }
+        s.Send(fd,
+               LoopbackServer::Response(302, "Found", "moved", "Location: " + location + "\r\n"));
+    });
+    const std::string next = c.next;
+    EXPECT_EQ(FetchUrl(server.Url(start), "", "", "", "", 10), next);
+    std::vector<std::string> expected{start};
+    if (!next.empty()) {
+        expected.push_back(next);
+    }
+    std::vector<std::string> paths;
+    for (const std::string& request : server.Requests()) {
+        paths.push_back(RequestPath(request));
+    }
+    EXPECT_EQ(paths, expected);
+
+    const kivola::Download download = kivola::DownloadUrl(server.Url(start), 10);
+    EXPECT_EQ(download.body, next);
+    EXPECT_EQ(download.status, next.empty() ? 0 : 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RedirectTargetOnTheWire,
+    ::testing::Values(
+        TargetCase{"AbsoluteUrl", "http://127.0.0.1:{port}/final", "/final"},
+        TargetCase{"AbsoluteUrlWithDots", "http://127.0.0.1:{port}/a/./b/../final", "/a/final"},
+        TargetCase{"SchemeRelativeWithDots", "//127.0.0.1:{port}/x/../final", "/final"},
+        TargetCase{"AbsolutePath", "/final", "/final"},
+        TargetCase{"AbsolutePathWithDots", "/d/./e/../../final", "/final"},
+        TargetCase{"AbsolutePathAboveTheRoot", "/../final", "/final"},
+        TargetCase{"BesideTheRequest", "final", "/d/e/final"},
+        TargetCase{"DotSlash", "./final", "/d/e/final"},
+        TargetCase{"DotDot", "../final", "/d/final"},
+        TargetCase{"DotDotTwice", "../../final", "/final"},
+        TargetCase{"DotDotAboveTheRoot", "../../../../final", "/final"},
+        TargetCase{"DotsMixed", "./x/.././../final", "/d/final"},
+        TargetCase{"DotAlone", ".", "/d/e/"}, TargetCase{"DotDotAlone", "..", "/d/"},
+        TargetCase{"DotsInsideNames", "..final/.x/y..", "/d/e/..final/.x/y.."},
+        TargetCase{"QueryKeptAsItCame", "../final?a=1&b=../c", "/d/final?a=1&b=../c"},
+        TargetCase{"QueryAlone", "?r=2", "/d/e/tz.txt?r=2"},
+        TargetCase{"FragmentDropped", "../final#top", "/d/final"},
+        TargetCase{"Https", "https://127.0.0.1:{port}/final", ""},
+        TargetCase{"Ftp", "ftp://127.0.0.1:{port}/final", ""},
+        TargetCase{"Mailto", "mailto:a@127.0.0.1", ""},
+        TargetCase{"Javascript", "javascript:location='../final'", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RedirectTargetCase {
@@ -198,6 +272,10 @@ TEST(RedirectTarget, ResolvesAgainstTheUrlItCameFrom) {
         {"http://a.example/d/tz.txt?q=/1", "?r=2", "http://a.example/d/tz.txt?r=2"},
         {"http://a.example/tz.txt", "http://b.example/y", "http://b.example/y"},
         {"http://a.example/tz.txt", "//b.example/y#top", "http://b.example/y"},
+        {"http://a.example/d/tz.txt?q=1", "../x?y=./z", "http://a.example/x?y=./z"},
+        {"HTTP://A.example:81/d/e/", "./../x", "http://a.example:81/d/x"},
+        {"http://a.example/tz.txt", "http://b.example", "http://b.example"},
+        {"http://a.example/tz.txt", "http://b.example?q=/../x", "http://b.example?q=/../x"},
         {"a.example/tz.txt", "y", "http://a.example/y"},
         {"http://a.example/tz.txt", "https://b.example/y", ""},
         {"http://a.example/tz.txt", "javascript:alert(1)", ""},
@@ -207,6 +285,58 @@ TEST(RedirectTarget, ResolvesAgainstTheUrlItCameFrom) {
     for (const RedirectTargetCase& c : cases) {
         EXPECT_EQ(kivola::RedirectTarget(c.from, c.location), c.target)
             << c.from << " + " << c.location;
+    }
+}
+
+// The reference resolution examples of RFC 3986 (5.4.1 and 5.4.2) against its base URL;
+// other schemes are refused, fragments dropped, and a fragment alone leads nowhere.
+TEST(RedirectTarget, ResolvesTheReferenceExamples) {
+    const char* const base = "http://a/b/c/d;p?q";
+    const std::pair<const char*, const char*> cases[] = {
+        {"g:h", ""},
+        {"g", "http://a/b/c/g"},
+        {"./g", "http://a/b/c/g"},
+        {"g/", "http://a/b/c/g/"},
+        {"/g", "http://a/g"},
+        {"//g", "http://g"},
+        {"?y", "http://a/b/c/d;p?y"},
+        {"g?y", "http://a/b/c/g?y"},
+        {"#s", ""},
+        {"g#s", "http://a/b/c/g"},
+        {"g?y#s", "http://a/b/c/g?y"},
+        {";x", "http://a/b/c/;x"},
+        {"g;x", "http://a/b/c/g;x"},
+        {"g;x?y#s", "http://a/b/c/g;x?y"},
+        {".", "http://a/b/c/"},
+        {"./", "http://a/b/c/"},
+        {"..", "http://a/b/"},
+        {"../", "http://a/b/"},
+        {"../g", "http://a/b/g"},
+        {"../..", "http://a/"},
+        {"../../", "http://a/"},
+        {"../../g", "http://a/g"},
+        {"../../../g", "http://a/g"},
+        {"../../../../g", "http://a/g"},
+        {"/./g", "http://a/g"},
+        {"/../g", "http://a/g"},
+        {"g.", "http://a/b/c/g."},
+        {".g", "http://a/b/c/.g"},
+        {"g..", "http://a/b/c/g.."},
+        {"..g", "http://a/b/c/..g"},
+        {"./../g", "http://a/b/g"},
+        {"./g/.", "http://a/b/c/g/"},
+        {"g/./h", "http://a/b/c/g/h"},
+        {"g/../h", "http://a/b/c/h"},
+        {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+        {"g;x=1/../y", "http://a/b/c/y"},
+        {"g?y/./x", "http://a/b/c/g?y/./x"},
+        {"g?y/../x", "http://a/b/c/g?y/../x"},
+        {"g#s/./x", "http://a/b/c/g"},
+        {"http:g", ""},
+        {"http://a/b/c/./../g", "http://a/b/g"},
+    };
+    for (const auto& [location, target] : cases) {
+        EXPECT_EQ(kivola::RedirectTarget(base, location), target) << location;
     }
 }
 
