@@ -1,15 +1,18 @@
-// What a child waits for after a click, at a real sound server: from Speak (or PlaySound) to
-// the first sample the server plays, measured at a private PulseAudio server's null sink.
-// Also how long the calls themselves hold the calling (window) thread, with the server and
-// after it is gone.
+// What a child waits for after a click, at a real sound server: from Speak (or PlaySound, or
+// a click on a character of the real blackboard) to the first sample the server plays,
+// measured at a private PulseAudio server's null sink. Also how long the calls themselves
+// hold the calling (window) thread, with the server and after it is gone.
 #include "PulseServer.h"
+#include "support/ShownWindow.h"
 
 #include "app/Gbk.h"
 #include "speech/QtAudioOutput.h"
 #include "speech/SoundPlayer.h"
 #include "speech/SpeechEngine.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -22,8 +25,8 @@
 
 namespace {
 
-using kivola::testing::Pcm;
-using kivola::testing::PulseServer;
+using kivola::test::Pcm;
+using kivola::test::PulseServer;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCycles = 25;
@@ -49,11 +52,15 @@ struct SoundLab {
             }
             qputenv("PULSE_SERVER", made->server->Address().toLocal8Bit());
             qputenv("QT_LOGGING_RULES", "qt.multimedia*=false");
+            // The blackboard's benchmark needs windows: off screen unless a platform is named.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
             if (QCoreApplication::instance() == nullptr) {
                 static int argc = 1;
                 static char name[] = "kivola_bench";
                 static char* argv[] = {name, nullptr};
-                new QCoreApplication(argc, argv);
+                new QApplication(argc, argv);
             }
             made->engine =
                 std::make_unique<kivola::SpeechEngine>(std::make_unique<kivola::QtAudioOutput>());
@@ -135,6 +142,38 @@ void BM_SpeakToServer(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SpeakToServer)->Iterations(kCycles)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The real blackboard: MainWindow as the child meets it once the splash has gone, in a fresh
+// program directory, reading aloud with the lab's engine. Made once and kept to the end.
+struct Board {
+    kivola::test::World world;
+    std::unique_ptr<kivola::MainWindow> window;
+    kivola::ClickLabel* cell = nullptr; // the character cell the clicks go to
+
+    static Board& Get(SoundLab& lab) {
+        static Board* board = [&lab] {
+            auto* made = new Board;
+            made->world.Install();
+            made->world.services.speech = lab.engine.get();
+            made->window = kivola::test::MakeShownWindow(made->world);
+            made->cell = kivola::test::Controls(*made->window).Cell(4); // 学 of the first lesson
+            return made;
+        }();
+        return *board;
+    }
+};
+
+// A left click on a character cell, as the mouse gives it (press and release), to the first
+// sample at the server.
+void BM_ClickToServer(benchmark::State& state) {
+    SoundLab& lab = SoundLab::Get();
+    kivola::ClickLabel* cell = lab.server != nullptr ? Board::Get(lab).cell : nullptr;
+    if (cell != nullptr) {
+        state.SetLabel(cell->text().toStdString());
+    }
+    ToServer(state, [cell](SoundLab&) { QTest::mouseClick(cell, Qt::LeftButton); });
+}
+BENCHMARK(BM_ClickToServer)->Iterations(kCycles)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlaySoundToServer(benchmark::State& state) {
     ToServer(state,

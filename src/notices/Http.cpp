@@ -1,8 +1,9 @@
 #include "notices/Http.h"
 
+#include "notices/HttpText.h"
+
 #include <curl/curl.h>
 
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace kivola {
+
+using namespace httptext;
 
 RequestState Request;
 
@@ -25,10 +28,8 @@ constexpr std::string_view kAcceptLine =
     "application/msword, */*\r\n";
 constexpr std::string_view kAcceptLanguageLine = "Accept-Language: zh-cn\r\n";
 constexpr std::string_view kContentTypeLine = "Content-Type: application/x-www-form-urlencoded\r\n";
-constexpr std::string_view kPrefix = "http://";
 constexpr std::string_view kCookieMarker = "Set-Cookie: ";
 constexpr int kDefaultTimeLimit = 90;
-constexpr int kDefaultPort = 80;
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 // State shared by the caller and every worker, abandoned ones included. It is never freed:
@@ -56,88 +57,6 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string ToLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = LowerAscii(c);
-    }
-    return out;
-}
-
-std::size_t FindNoCase(std::string_view haystack, std::string_view needle, std::size_t from = 0) {
-    return ToLower(haystack).find(ToLower(needle), from);
-}
-
-bool HasControlBytes(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool HasSchemePrefix(const std::string& url) {
-    return url.size() >= kPrefix.size() && ToLower(url.substr(0, kPrefix.size())) == kPrefix;
-}
-
-// The text between the scheme prefix (if any) and the first "/": host and optional port.
-std::string HostPart(const std::string& url) {
-    const std::size_t start = HasSchemePrefix(url) ? kPrefix.size() : 0;
-    const std::size_t slash = url.find('/', start);
-    return slash == std::string::npos ? url.substr(start) : url.substr(start, slash - start);
-}
-
-// Like a text-to-number conversion of old: optional spaces and sign, then the leading
-// digits; anything after them is ignored and no digits give 0.
-int LeadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1000000) {
-            value = 1000000; // far beyond any port; keeps the number from overflowing
-        }
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
-bool IsValidHost(const std::string& host) {
-    if (host.empty()) {
-        return false;
-    }
-    for (char c : host) {
-        const bool ok =
-            (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The headers text completed with the default lines the caller did not give.
 std::string CompleteHeaders(std::string headers, const std::string& url) {
     if (FindNoCase(headers, "Accept: ") == std::string::npos) {
@@ -150,20 +69,6 @@ std::string CompleteHeaders(std::string headers, const std::string& url) {
         headers += kAcceptLanguageLine;
     }
     return headers;
-}
-
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
-            if (i > start) {
-                lines.emplace_back(text.substr(start, i - start));
-            }
-            start = i + 1;
-        }
-    }
-    return lines;
 }
 
 // One "Set-Cookie: " line's rest ("name=data") as a line of libcurl's cookie-file format,
@@ -318,16 +223,6 @@ std::string EscapePath(const std::string& path) {
     return out;
 }
 
-// The host and port of a valid URL; false for a URL the routine refuses.
-bool Endpoint(const std::string& url, std::string& host, int& port) {
-    host = UrlHost(url);
-    port = UrlPort(url);
-    if (port == 0) {
-        port = kDefaultPort; // as the service's default port
-    }
-    return !HasControlBytes(url) && IsValidHost(host) && port >= 1 && port <= 65535;
-}
-
 bool IsReservedInvalid(const std::string& host) {
     constexpr std::string_view kInvalid = ".invalid";
     std::string name = host;
@@ -360,7 +255,7 @@ HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
     HopResult result;
     std::string host;
     int port = 0;
-    if (!Endpoint(hop.url, host, port)) {
+    if (!UrlEndpoint(hop.url, host, port)) {
         return result;
     }
     const std::string proxy(Trim(proxyText));
@@ -395,7 +290,7 @@ HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
     const std::string portText = std::to_string(port);
     const std::string target = EscapePath(
         proxy.empty() ? path
-                      : "http://" + host + (port == kDefaultPort ? "" : ":" + portText) + path);
+                      : "http://" + host + (port == kDefaultHttpPort ? "" : ":" + portText) + path);
     const std::string curlUrl = "http://" + host + ":" + portText + "/";
 
     Transfer transfer;
@@ -465,57 +360,6 @@ std::string LocationHeader(const std::string& rawHeaders) {
     return {};
 }
 
-bool StartsWithScheme(std::string_view text) {
-    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) {
-        return false;
-    }
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ':') {
-            return true;
-        }
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') {
-            return false;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-std::string RedirectTarget(const std::string& from, const std::string& location) {
-    std::string loc = location.substr(0, location.find('#')); // fragments are never sent
-    if (loc.empty() || HasControlBytes(loc)) {
-        return {};
-    }
-    if (loc.rfind("//", 0) == 0) {
-        loc = "http:" + loc;
-    }
-    if (StartsWithScheme(loc)) {
-        return HasSchemePrefix(loc) ? loc : std::string(); // plain http only
-    }
-    std::string host;
-    int port = 0;
-    if (!Endpoint(from, host, port)) {
-        return {};
-    }
-    const std::string origin =
-        "http://" + host + (port == kDefaultPort ? "" : ":" + std::to_string(port));
-    if (loc.front() == '/') {
-        return origin + loc;
-    }
-    std::string path = UrlPath(from);
-    path = path.substr(0, path.find('#'));
-    const std::size_t query = path.find('?');
-    if (loc.front() == '?') {
-        return origin + path.substr(0, query) + loc;
-    }
-    path.resize(path.substr(0, query).rfind('/') + 1);
-    return origin + path + loc;
-}
-
-namespace {
-
 // One request with its redirects: up to kMaxRedirects hops to plain-http URLs are followed.
 // A redirect beyond them or to any other scheme ends the request with an empty result.
 Outcome Perform(const std::function<bool()>& abandoned, const RequestState& in,
@@ -523,7 +367,7 @@ Outcome Perform(const std::function<bool()>& abandoned, const RequestState& in,
     Outcome out;
     std::string host;
     int port = 0;
-    if (!Endpoint(in.url, host, port)) {
+    if (!UrlEndpoint(in.url, host, port)) {
         return out;
     }
 
@@ -574,34 +418,6 @@ void StoreCookies(Shared& shared, const std::vector<std::string>& cookies) {
 }
 
 } // namespace
-
-std::string UrlHost(const std::string& url) {
-    std::string part = HostPart(url);
-    const std::size_t colon = part.find(':');
-    if (colon != std::string::npos) {
-        part.resize(colon);
-    }
-    return ToLower(part);
-}
-
-int UrlPort(const std::string& url) {
-    const std::string part = HostPart(url);
-    const std::size_t colon = part.find(':');
-    return colon == std::string::npos ? kDefaultPort
-                                      : LeadingNumber(std::string_view(part).substr(colon + 1));
-}
-
-std::string UrlPath(const std::string& url) {
-    // The host is looked for after the scheme prefix: a host such as "tp" would otherwise
-    // be found inside "http://".
-    const std::size_t start = HasSchemePrefix(url) ? kPrefix.size() : 0;
-    std::size_t at = FindNoCase(url, UrlHost(url), start);
-    if (at == std::string::npos) {
-        at = start;
-    }
-    const std::size_t slash = url.find('/', at);
-    return slash == std::string::npos ? "/" : url.substr(slash);
-}
 
 void RunRequest() {
     GlobalInit();

@@ -2,6 +2,8 @@
 // The program's one HTTP routine, over libcurl. The request runs on a worker thread while
 // the calling thread keeps processing events; any failure gives an empty result.
 
+#include "notices/Url.h"
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -74,14 +76,5 @@ struct Download {
 };
 Download DownloadUrl(const std::string& url, int timeLimit = 0,
                      const std::atomic<bool>* cancel = nullptr);
-
-// Where a redirect from the URL from with the Location header location leads: an absolute
-// plain-http URL, or empty when it leads elsewhere (another scheme) or nowhere.
-std::string RedirectTarget(const std::string& from, const std::string& location);
-
-// URL helpers.
-std::string UrlHost(const std::string& url);
-std::string UrlPath(const std::string& url);
-int UrlPort(const std::string& url);
 
 } // namespace kivola

@@ -1,6 +1,7 @@
 // FetchUrl against real HTTP servers on 127.0.0.1 that the tests start themselves.
 
 #include "notices/Http.h"
+#include "notices/HttpTestSupport.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,13 @@
 
 using kivola::FetchUrl;
 using kivola::Request;
+using kivola::test::Answer;
+using kivola::test::CookieLine;
+using kivola::test::Eventually;
 using kivola::test::LoopbackServer;
+using kivola::test::Parse;
+using kivola::test::Received;
+using kivola::test::RequestPath;
 
 namespace {
 
@@ -25,96 +32,7 @@ constexpr const char* kAccept =
     "application/msword, */*";
 constexpr const char* kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
-LoopbackServer::Handler Answer(int status, std::string reason, std::string body,
-                               std::string extraHeaders = {}) {
-    return [=](LoopbackServer& server, int fd, const std::string&) {
-        server.Send(fd, LoopbackServer::Response(status, reason, body, extraHeaders));
-    };
-}
-
-// Waits (briefly, polling) for something a server thread reports.
-template <typename Pred> bool Eventually(Pred pred) {
-    for (int i = 0; i < 500 && !pred(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return pred();
-}
-
-// The request head a server received, split into lines; the body after the blank line.
-struct Received {
-    std::vector<std::string> lines;
-    std::string body;
-};
-
-Received Parse(const std::string& request) {
-    Received r;
-    const std::size_t end = request.find("\r\n\r\n");
-    const std::string head = request.substr(0, end);
-    r.body = end == std::string::npos ? std::string() : request.substr(end + 4);
-    std::size_t start = 0;
-    while (start <= head.size()) {
-        const std::size_t eol = head.find("\r\n", start);
-        r.lines.push_back(head.substr(start, eol - start));
-        if (eol == std::string::npos) {
-            break;
-        }
-        start = eol + 2;
-    }
-    return r;
-}
-
-std::string CookieLine(const std::string& request) {
-    for (const std::string& line : Parse(request).lines) {
-        if (line.rfind("Cookie: ", 0) == 0) {
-            return line;
-        }
-    }
-    return {};
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------
-// URL helpers
-
-struct UrlCase {
-    const char* name;
-    const char* url;
-    const char* host;
-    int port;
-    const char* path;
-};
-
-void PrintTo(const UrlCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class UrlHelpers : public ::testing::TestWithParam<UrlCase> {};
-
-TEST_P(UrlHelpers, SplitTheUrl) {
-    const UrlCase& c = GetParam();
-    EXPECT_EQ(kivola::UrlHost(c.url), c.host);
-    EXPECT_EQ(kivola::UrlPort(c.url), c.port);
-    EXPECT_EQ(kivola::UrlPath(c.url), c.path);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, UrlHelpers,
-    ::testing::Values(
-        UrlCase{"PrefixInCapitalsPortQuery", "HTTP://WwW.Example.COM:8080/a/b.txt?x=1",
-                "www.example.com", 8080, "/a/b.txt?x=1"},
-        UrlCase{"BareHost", "Notice.Example.com", "notice.example.com", 80, "/"},
-        UrlCase{"NoPrefixWithPath", "example.com/dir/tz.txt", "example.com", 80, "/dir/tz.txt"},
-        UrlCase{"NoPath", "http://example.com", "example.com", 80, "/"},
-        UrlCase{"PortNoPath", "hTtP://Example.com:8080", "example.com", 8080, "/"},
-        UrlCase{"SlashesInQuery", "http://example.com/tz.txt?a=1&b=/c", "example.com", 80,
-                "/tz.txt?a=1&b=/c"},
-        // Regression: the host used to be looked for from the start of the URL, so "h" and
-        // "tp" were found inside "http://" and the path came out as "//h/x.txt".
-        UrlCase{"HostInsideScheme", "http://h/x.txt", "h", 80, "/x.txt"},
-        UrlCase{"HostTpInsideScheme", "http://tp:81/tz.txt", "tp", 81, "/tz.txt"},
-        UrlCase{"PortNotANumber", "http://example.com:abc/x", "example.com", 0, "/x"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // The request as it goes out
@@ -335,213 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 void Flood(LoopbackServer& s, int fd, const std::string& chunk);
-
-// ---------------------------------------------------------------------------------------
-// Redirects
-
-// The request line's path of a request a server received.
-std::string RequestPath(const std::string& request) {
-    const std::string first = Parse(request).lines.at(0);
-    const std::size_t a = first.find(' ');
-    const std::size_t b = first.rfind(' ');
-    return first.substr(a + 1, b - a - 1);
-}
-
-struct RedirectCase {
-    const char* name;
-    int status;
-    // Request path -> Location sent back; "{port}" stands for the server's port. Any other
-    // path but /final answers 404.
-    std::vector<std::pair<std::string, std::string>> hops;
-    std::string expected;
-    std::vector<std::string> requested; // the paths asked for, in order
-};
-
-void PrintTo(const RedirectCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// A server that sends each hop of c on and answers /final with "arrived".
-LoopbackServer::Handler Redirector(const RedirectCase& c) {
-    return [c](LoopbackServer& s, int fd, const std::string& request) {
-        const std::string path = RequestPath(request);
-        if (path == "/final") {
-            s.Send(fd, LoopbackServer::Response(200, "OK", "arrived"));
-            return;
-        }
-        for (const auto& [from, to] : c.hops) {
-            if (from == path) {
-                std::string location = to;
-                const std::size_t at = location.find("{port}");
-                if (at != std::string::npos) {
-                    location.replace(at, 6, std::to_string(s.Port()));
-                }
-                s.Send(fd, LoopbackServer::Response(c.status, "Moved", "moved body",
-                                                    "Location: " + location + "\r\n"));
-                return;
-            }
-        }
-        s.Send(fd, LoopbackServer::Response(404, "Not Found", "missing"));
-    };
-}
-
-class Redirect : public ::testing::TestWithParam<RedirectCase> {};
-
-TEST_P(Redirect, FollowedToPlainHttpOnly) {
-    const RedirectCase& c = GetParam();
-    LoopbackServer server(Redirector(c));
-    EXPECT_EQ(FetchUrl(server.Url("/tz.txt"), "", "", "", "", 10), c.expected);
-    EXPECT_FALSE(Request.running);
-    std::vector<std::string> paths;
-    for (const std::string& request : server.Requests()) {
-        paths.push_back(RequestPath(request));
-    }
-    EXPECT_EQ(paths, c.requested);
-
-    // The same rules hold for a download of its own.
-    const kivola::Download download = kivola::DownloadUrl(server.Url("/tz.txt"), 10);
-    EXPECT_EQ(download.body, c.expected);
-    EXPECT_EQ(download.status, c.expected.empty() ? 0 : c.expected == "missing" ? 404 : 200);
-}
-
-const char* const kAbs = "http://127.0.0.1:{port}";
-
-std::vector<std::pair<std::string, std::string>> Chain(int redirects) {
-    std::vector<std::pair<std::string, std::string>> hops;
-    for (int i = 0; i < redirects; ++i) {
-        const std::string from = i == 0 ? "/tz.txt" : "/r" + std::to_string(i);
-        const std::string to = i + 1 == redirects ? "/final" : "/r" + std::to_string(i + 1);
-        hops.emplace_back(from, kAbs + to);
-    }
-    return hops;
-}
-
-std::vector<std::string> ChainPaths(int requests, bool final) {
-    std::vector<std::string> paths{"/tz.txt"};
-    for (int i = 1; i < requests; ++i) {
-        paths.push_back(final && i + 1 == requests ? "/final" : "/r" + std::to_string(i));
-    }
-    return paths;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Redirect,
-    ::testing::Values(
-        RedirectCase{"One", 302, Chain(1), "arrived", {"/tz.txt", "/final"}},
-        RedirectCase{"Five", 302, Chain(5), "arrived", ChainPaths(6, true)},
-        // The sixth redirect is not followed: the request ends empty.
-        RedirectCase{"Six", 302, Chain(6), "", ChainPaths(6, false)},
-        RedirectCase{"LoopToItself",
-                     301,
-                     {{"/tz.txt", "/tz.txt"}},
-                     "",
-                     std::vector<std::string>(6, "/tz.txt")},
-        RedirectCase{"LoopBetweenTwo",
-                     307,
-                     {{"/tz.txt", "/b"}, {"/b", "/tz.txt"}},
-                     "",
-                     {"/tz.txt", "/b", "/tz.txt", "/b", "/tz.txt", "/b"}},
-        RedirectCase{
-            "ToHttps", 302, {{"/tz.txt", "https://127.0.0.1:{port}/final"}}, "", {"/tz.txt"}},
-        RedirectCase{"ToFtp", 302, {{"/tz.txt", "ftp://127.0.0.1:{port}/final"}}, "", {"/tz.txt"}},
-        RedirectCase{"ToFile", 301, {{"/tz.txt", "file:///etc/passwd"}}, "", {"/tz.txt"}},
-        RedirectCase{"SchemeWithoutSlashes", 302, {{"/tz.txt", "http:final"}}, "", {"/tz.txt"}},
-        RedirectCase{"PrefixInCapitals",
-                     303,
-                     {{"/tz.txt", "HTTP://127.0.0.1:{port}/final"}},
-                     "arrived",
-                     {"/tz.txt", "/final"}},
-        RedirectCase{"SchemeRelative",
-                     308,
-                     {{"/tz.txt", "//127.0.0.1:{port}/final"}},
-                     "arrived",
-                     {"/tz.txt", "/final"}},
-        RedirectCase{"RelativeToTheDirectory",
-                     302,
-                     {{"/tz.txt", "dir/next?x=1#frag"}, {"/dir/next?x=1", "../final"}},
-                     "missing", // "/dir/../final" is sent as it stands; this server knows it not
-                     {"/tz.txt", "/dir/next?x=1", "/dir/../final"}},
-        RedirectCase{"UserInTheHost",
-                     302,
-                     {{"/tz.txt", "http://user@127.0.0.1:{port}/final"}},
-                     "",
-                     {"/tz.txt"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct RedirectTargetCase {
-    const char* from;
-    const char* location;
-    const char* target;
-};
-
-TEST(RedirectTarget, ResolvesAgainstTheUrlItCameFrom) {
-    const RedirectTargetCase cases[] = {
-        {"http://a.example/d/tz.txt?q=1", "/x", "http://a.example/x"},
-        {"http://a.example:8080/d/tz.txt", "x.txt", "http://a.example:8080/d/x.txt"},
-        {"http://a.example/d/tz.txt?q=/1", "?r=2", "http://a.example/d/tz.txt?r=2"},
-        {"http://a.example/tz.txt", "http://b.example/y", "http://b.example/y"},
-        {"http://a.example/tz.txt", "//b.example/y#top", "http://b.example/y"},
-        {"a.example/tz.txt", "y", "http://a.example/y"},
-        {"http://a.example/tz.txt", "https://b.example/y", ""},
-        {"http://a.example/tz.txt", "javascript:alert(1)", ""},
-        {"http://a.example/tz.txt", "", ""},
-        {"http://a.example/tz.txt", "/a\r\nX-Injected: 1", ""},
-    };
-    for (const RedirectTargetCase& c : cases) {
-        EXPECT_EQ(kivola::RedirectTarget(c.from, c.location), c.target)
-            << c.from << " + " << c.location;
-    }
-}
-
-struct MethodCase {
-    int status;
-    const char* secondLine;
-    const char* secondBody;
-};
-
-// A POST goes on as a GET after 301, 302 and 303, and stays a POST after 307 and 308.
-TEST(Redirect, PostBecomesGetExceptAfter307And308) {
-    const MethodCase cases[] = {{301, "GET /final HTTP/1.1", ""},
-                                {302, "GET /final HTTP/1.1", ""},
-                                {303, "GET /final HTTP/1.1", ""},
-                                {307, "POST /final HTTP/1.1", "a=b"},
-                                {308, "POST /final HTTP/1.1", "a=b"}};
-    for (const MethodCase& c : cases) {
-        LoopbackServer server(
-            Redirector(RedirectCase{"", c.status, {{"/form", "/final"}}, "", {}}));
-        EXPECT_EQ(FetchUrl(server.Url("/form"), "POST", "", "", "a=b", 10), "arrived") << c.status;
-        const std::vector<std::string> requests = server.Requests();
-        ASSERT_EQ(requests.size(), 2u) << c.status;
-        const Received second = Parse(requests[1]);
-        EXPECT_EQ(second.lines.at(0), c.secondLine) << c.status;
-        EXPECT_EQ(second.body, c.secondBody) << c.status;
-    }
-}
-
-// A cookie set on the way is sent on along the chain and kept. The store lives as long as
-// the process: the last answer removes it again, so the other tests never carry it.
-TEST(Redirect, CookiesSetOnTheWayAreSentOn) {
-    LoopbackServer server([](LoopbackServer& s, int fd, const std::string& request) {
-        const std::string path = RequestPath(request);
-        if (path == "/hop/tz.txt") {
-            s.Send(fd, LoopbackServer::Response(302, "Found", "",
-                                                "Location: final\r\nSet-Cookie: hop=1\r\n"));
-        } else if (path == "/hop/again") {
-            s.Send(fd, LoopbackServer::Response(200, "OK", "again",
-                                                "Set-Cookie: hop=gone; Max-Age=0\r\n"));
-        } else {
-            s.Send(fd, LoopbackServer::Response(200, "OK", "arrived"));
-        }
-    });
-    EXPECT_EQ(FetchUrl(server.Url("/hop/tz.txt")), "arrived");
-    ASSERT_EQ(server.Requests().size(), 2u);
-    EXPECT_EQ(RequestPath(server.Requests()[1]), "/hop/final");
-    EXPECT_EQ(CookieLine(server.Requests()[1]), "Cookie: hop=1");
-    EXPECT_EQ(FetchUrl(server.Url("/hop/again")), "again");
-    EXPECT_EQ(CookieLine(server.LastRequest()), "Cookie: hop=1");
-    EXPECT_EQ(FetchUrl(server.Url("/hop/after")), "arrived");
-    EXPECT_EQ(CookieLine(server.LastRequest()), "");
-}
 
 // ---------------------------------------------------------------------------------------
 // A download of its own
