@@ -75,12 +75,13 @@ e2e_prepare() {
 # e2e_under_x FUNCTION ARGS...: FUNCTION of this script on a fresh virtual screen; returns
 # its code (124 when it ran out of time). The search for a free display starts at a random
 # number: xvfb-run does not wait for the server it stops, so the display a test has just
-# left, or one that a test running beside this one takes, may not be free yet. -noreset:
+# left, or one that a test running beside this one takes, may not be free yet. E2E_XVFB_ARGS
+# adds to the server's arguments. -noreset:
 # the server would otherwise reset whenever its last client leaves (an xdotool call before
 # the program has connected), and refuse the program's connection meanwhile.
 e2e_under_x() {
     timeout "${E2E_TIMEOUT:-60}" xvfb-run -a -n $((100 + RANDOM % 800)) \
-        -e "$E2E_WORK/xvfb.log" -s "-screen 0 ${E2E_SCREEN}x24 -noreset" \
+        -e "$E2E_WORK/xvfb.log" -s "-screen 0 ${E2E_SCREEN}x24 -noreset ${E2E_XVFB_ARGS:-}" \
         bash "$E2E_SCRIPT" --inside "$@"
 }
 
@@ -121,9 +122,13 @@ E2E_PID=""
 e2e_gone() { [ -z "$E2E_PID" ] || ! kill -0 "$E2E_PID" 2>/dev/null; }
 
 # e2e_start [ARGS]: the program in E2E_DIR, its output in E2E_WORK/program.log.
-e2e_start() {
-    cd "$E2E_DIR" || exit 1
-    ./kivola "$@" >>"$E2E_WORK/program.log" 2>&1 &
+e2e_start() { e2e_start_in "$E2E_DIR" ./kivola "$@"; }
+
+# e2e_start_in DIR COMMAND [ARGS]: COMMAND started in DIR as the program.
+e2e_start_in() {
+    cd "$1" || exit 1
+    shift
+    "$@" >>"$E2E_WORK/program.log" 2>&1 &
     E2E_PID=$!
     local w h
     read -r w h < <(xdotool getdisplaygeometry)
