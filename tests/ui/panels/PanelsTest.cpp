@@ -3,6 +3,8 @@
 #include "assets/Assets.h"
 #include "support/ShownWindow.h"
 #include "ui/main/Timers.h"
+#include "ui/panels/TipBalloon.h"
+#include "ui/panels/TipBox.h"
 
 #include <QDialog>
 #include <QScreen>
@@ -196,6 +198,53 @@ private slots:
                  small ? 12 : 0);
         QCOMPARE(lessons->pos(), QPoint(lessonDocked, CanvasTop()));
         QVERIFY(c.黑板->isEnabled());
+    }
+
+    // The board's own controls carry their tips: the pointer resting on each shows its
+    // picture and plays the tip sound.
+    void tipsOnTheBoard_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("test button") << "按钮测试" << 11 << "水平测试";
+        QTest::newRow("time limit") << "测试计时组合框" << 40 << "";
+        QTest::newRow("function ball 6") << "功能按钮 6" << 13 << "";
+        QTest::newRow("lesson 10") << "按钮课程 10" << 42 << "课程选择";
+    }
+    void tipsOnTheBoard() {
+        QFETCH(QString, control);
+        QFETCH(int, icon);
+        QFETCH(QString, heading);
+        MainWindow& w = MakeShownWindow();
+        Controls c(w);
+        auto* box = Child<TipBox>(&w, "即时提示");
+        QCOMPARE(box->parentWidget(), static_cast<QWidget*>(c.主窗口底板));
+        QCOMPARE(box->pos(), QPoint(658, 490));
+        // A panel comes out only for its own buttons: on a small screen it covers the board.
+        QWidget* target = nullptr;
+        if (control.startsWith(QStringLiteral("功能按钮"))) {
+            w.MouseTrigger(0);
+            SlideSteps(ShowTimer(c.functions), c.functions, [&c] { c.functions->OnShowTick(); });
+            target = c.functions->Button(control.section(' ', 1).toInt());
+        } else if (control.startsWith(QStringLiteral("按钮课程"))) {
+            BringLessonPanelOut(w);
+            target = c.lessons->Button(control.section(' ', 1).toInt());
+        } else {
+            target = w.findChild<QWidget*>(control);
+        }
+        QVERIFY(target != nullptr);
+        QTest::mouseMove(target->window()->windowHandle(),
+                         target->mapTo(target->window(), target->rect().center()));
+        QVERIFY(box->HasTip(target));
+        QCOMPARE(box->TipIcon(target), icon);
+        QVERIFY(box->TipText(target).contains(heading));
+        m_world.sounds.clear();
+        QVERIFY(box->ShowTimer()->isActive());
+        box->OnShowDelayElapsed();
+        QVERIFY(box->Balloon() != nullptr && box->Balloon()->isVisible());
+        QVERIFY(box->Balloon()->HasPicture());
+        QCOMPARE(m_world.sounds,
+                 QStringList({"stop", QStringLiteral("play ") + QString::fromLatin1(kSoundTip)}));
     }
 
     void hideTickStopsShowTimer() {
