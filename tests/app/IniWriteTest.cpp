@@ -26,6 +26,11 @@ using kivola::test::WriteBytes;
 
 namespace {
 
+std::size_t EntriesIn(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator()));
+}
+
 // ---- Writing -------------------------------------------------------------------------------
 
 struct WriteCase {
@@ -260,11 +265,6 @@ TEST(IniWrite, KeepsPermissionBitsAndSymbolicLinks) {
 }
 
 // ---- Saving with nothing lost ----------------------------------------------------------------
-
-std::size_t EntriesIn(const std::string& dir) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
-                                                  std::filesystem::directory_iterator()));
-}
 
 struct ReadOnlyFileCase {
     const char* name;
