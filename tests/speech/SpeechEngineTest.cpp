@@ -283,8 +283,11 @@ TEST_F(SpeechEngineTest, SpeakRightAfterStopSpeaksTheNewTextFromItsStart) {
     ASSERT_TRUE(engine->Speak(LongText()));
     ASSERT_TRUE(capture->WaitForMoreThan(capture->Size()));
     Pcm next = SpeakAll(G("学")); // Stop, then Speak at once
-    // A leftover of the long text would lengthen it.
-    EXPECT_TRUE(Similar(next, alone));
+    // A leftover of the long text would lengthen it by far more than a tenth. (espeak-ng's
+    // state after a cancelled text moves the length of a reading by up to some 8 %.)
+    EXPECT_GT(next.size(), alone.size() * 9 / 10) << kivola::test::Describe(next, alone);
+    EXPECT_LT(next.size(), alone.size() * 11 / 10) << kivola::test::Describe(next, alone);
+    EXPECT_GT(Peak(next), Peak(alone) * 9 / 10) << kivola::test::Describe(next, alone);
 }
 
 TEST_F(SpeechEngineTest, TextsSpokenWithoutStopAreQueuedInTurn) {
