@@ -48,8 +48,8 @@ constexpr OfferedVoice kOfferedVoices[] = {
 };
 
 struct VoiceInfo {
-    std::string name; // UTF-8
-    std::string spec; // for espeak_ng_SetVoiceByName, e.g. "sit/cmn-Latn-pinyin+f2"
+    std::string name;       // UTF-8
+    std::string espeakName; // for espeak_ng_SetVoiceByName, e.g. "sit/cmn-Latn-pinyin+f2"
 };
 
 struct Library {
@@ -105,11 +105,11 @@ std::vector<VoiceInfo> OfferedVoices() {
             const std::string id = list[i]->identifier ? list[i]->identifier : "";
             const std::string last = LowerAscii(id.substr(id.find_last_of('/') + 1));
             if (last == offered.language) {
-                std::string spec = id;
+                std::string espeakName = id;
                 if (*offered.variant != '\0') {
-                    spec += std::string("+") + offered.variant;
+                    espeakName += std::string("+") + offered.variant;
                 }
-                voices.push_back({offered.name, spec});
+                voices.push_back({offered.name, espeakName});
                 break;
             }
         }
@@ -143,17 +143,18 @@ bool InitializeLibrary(const std::string& dataPath) {
     return true;
 }
 
-// Makes spec (empty: espeak-ng's default voice) the library's current voice unless it
+// Makes espeakName (empty: espeak-ng's default voice) the library's current voice unless it
 // already is; loading a voice reads its dictionary, which takes some 20 ms. Called with
 // LibraryMutex held.
-void ApplyVoice(const std::string& spec) {
+void ApplyVoice(const std::string& espeakName) {
     Library& lib = TheLibrary();
-    if (lib.voiceApplied && lib.appliedVoice == spec) {
+    if (lib.voiceApplied && lib.appliedVoice == espeakName) {
         return;
     }
-    if (espeak_ng_SetVoiceByName(spec.empty() ? ESPEAKNG_DEFAULT_VOICE : spec.c_str()) == ENS_OK) {
+    if (espeak_ng_SetVoiceByName(espeakName.empty() ? ESPEAKNG_DEFAULT_VOICE
+                                                    : espeakName.c_str()) == ENS_OK) {
         lib.voiceApplied = true;
-        lib.appliedVoice = spec;
+        lib.appliedVoice = espeakName;
         lib.appliedRate = -1; // a new voice brings its own speed
     }
 }
@@ -177,7 +178,7 @@ int WordsPerMinute(int rate) {
 struct SpeechEngine::Impl {
     struct Job {
         std::string utf8;
-        std::string voice; // VoiceInfo::spec; empty means espeak-ng's default voice
+        std::string voice; // VoiceInfo::espeakName; empty means espeak-ng's default voice
         int wordsPerMinute = espeakRATE_NORMAL;
         int volume = 100;
         std::uint64_t generation = 0;
@@ -207,7 +208,8 @@ struct SpeechEngine::Impl {
     std::thread worker;
 
     std::string CurrentSpec() const {
-        return voiceIndex >= 0 ? voices[static_cast<std::size_t>(voiceIndex)].spec : std::string();
+        return voiceIndex >= 0 ? voices[static_cast<std::size_t>(voiceIndex)].espeakName
+                               : std::string();
     }
 
     bool leadingSilence = false; // worker only: no sound of the current text delivered yet
