@@ -26,6 +26,20 @@ using kivola::test::WriteBytes;
 
 namespace {
 
+// Writes 8000 bytes to key k of section s in path with the process's file size limit at
+// 4096 bytes: the disk is full, as the kernel tells it to a process over its limit.
+void WriteOnAFullDisk(const std::string& path, bool& written) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    written = IniWrite(path, "s", "k", std::string(8000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
 std::size_t EntriesIn(const std::string& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
                                                   std::filesystem::directory_iterator()));
@@ -230,15 +244,8 @@ TEST(IniWrite, FailedWriteLeavesOldFileAndNoTemporary) {
     const std::string before = "[s]\r\nk=old\r\n";
     WriteBytes(path, before);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = IniWrite(path, "s", "k", std::string(8000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    ASSERT_NO_FATAL_FAILURE(WriteOnAFullDisk(path, written));
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(path), before);
@@ -481,15 +488,8 @@ TEST(IniWrite, WaitsForTheLockWhileReadsGoOn) {
 TEST(IniWrite, FailedFirstWriteCreatesNoFile) {
     TestDir dir;
     const std::string path = dir.File("USERdat.ini");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = IniWrite(path, "s", "k", std::string(8000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    ASSERT_NO_FATAL_FAILURE(WriteOnAFullDisk(path, written));
     EXPECT_FALSE(written);
     EXPECT_EQ(EntriesIn(dir.Path()), 0u);
 }
