@@ -27,6 +27,8 @@ const Key kBlackboardColour{"自定义颜色", "黑板颜色", ""};
 const Key kCharacterColour{"自定义颜色", "文字颜色", ""};
 const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
 const char* const kLessonSection = "学习数据";
+const Key kShowStrokeOrder{"家长设置", "点字时演示笔顺", "YES"};
+const Key kEnlargeOnLargeScreen{"家长设置", "大屏幕上放大画面", "YES"};
 
 std::optional<int> ReadColour(const Key& key) {
     const std::string text = key.Read();
@@ -88,6 +90,20 @@ bool UsesSystemColours() {
 }
 bool SetUsesSystemColours(bool useSystemColours) {
     return kUseSystemColours.Write(useSystemColours ? "YES" : "NO");
+}
+
+bool ShowsStrokeOrder() {
+    return kShowStrokeOrder.Read() != "NO";
+}
+bool SetShowsStrokeOrder(bool shown) {
+    return kShowStrokeOrder.Write(shown ? "YES" : "NO");
+}
+
+bool EnlargesOnLargeScreen() {
+    return kEnlargeOnLargeScreen.Read() != "NO";
+}
+bool SetEnlargesOnLargeScreen(bool enlarged) {
+    return kEnlargeOnLargeScreen.Write(enlarged ? "YES" : "NO");
 }
 
 std::optional<int> StoredBlackboardColour() {

@@ -56,6 +56,16 @@ bool SetPinyinColour(int colour);
 std::string StoredLesson(std::string_view title, std::string_view def);
 bool StoreLesson(std::string_view title, std::string_view lessonText);
 
+// "家长设置": a parent's switches for what goes beyond the plain board, each true unless the
+// stored text is exactly "NO" (a missing key gives true). The setters write "YES" or "NO".
+// "点字时演示笔顺": a click on a character also draws it stroke by stroke.
+bool ShowsStrokeOrder();
+bool SetShowsStrokeOrder(bool shown);
+// "大屏幕上放大画面": on a screen that holds the board at least one and a half times, the
+// whole program is drawn larger.
+bool EnlargesOnLargeScreen();
+bool SetEnlargesOnLargeScreen(bool enlarged);
+
 // The system colours as the settings file writes colour numbers.
 inline constexpr int kSystemBlackboardColour = 0;
 inline constexpr int kSystemCharacterColour = 12632256;

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 #include "app/Gbk.h"
 #include "app/Globals.h"
+#include "app/Preferences.h"
 
 #include "support/TestDir.h"
 
@@ -319,6 +320,21 @@ TEST_F(SettingsFile, HandWrittenFileWithLfLinesAndBlanks) {
     WriteBytes(SettingsPath, G("[语音设置]\n 朗读音量 =  150 \n[自定义颜色]\n使用系统色=no\n"));
     EXPECT_EQ(SettingToNumber(ReadSetting(G("语音设置"), G("朗读音量"), "100")), 150);
     EXPECT_EQ(ReadSetting(G("自定义颜色"), G("使用系统色"), "YES"), "no");
+}
+
+// A parent's switches are on unless the file says exactly NO, and their setters write the
+// section of their own.
+TEST_F(SettingsFile, ParentSwitchesAreOnUnlessStoredAsNo) {
+    EXPECT_TRUE(ShowsStrokeOrder());
+    EXPECT_TRUE(EnlargesOnLargeScreen());
+    WriteBytes(SettingsPath, G("[家长设置]\r\n点字时演示笔顺=no\r\n大屏幕上放大画面=NO\r\n"));
+    EXPECT_TRUE(ShowsStrokeOrder());
+    EXPECT_FALSE(EnlargesOnLargeScreen());
+    EXPECT_TRUE(SetShowsStrokeOrder(false));
+    EXPECT_TRUE(SetEnlargesOnLargeScreen(true));
+    EXPECT_EQ(ReadBytes(SettingsPath),
+              G("[家长设置]\r\n点字时演示笔顺=NO\r\n大屏幕上放大画面=YES\r\n"));
+    EXPECT_FALSE(ShowsStrokeOrder());
 }
 
 } // namespace
