@@ -117,12 +117,11 @@ bool IsSystemDirectory(const std::string& directory) {
            (directory.size() == usr.size() || directory[usr.size()] == '/');
 }
 
-std::string ChooseSettingsPath(const std::string& programDirectory) {
-    const std::string beside = MakeSettingsPath(programDirectory);
-    std::string dir = beside.substr(0, beside.size() - std::string("/USERdat.ini").size());
-    if (dir.empty()) {
-        dir = "/";
-    }
+std::string ChooseCompanionPath(const std::string& programDirectory, const std::string& fileName,
+                                UserFolder folder) {
+    std::string dir = programDirectory.empty() ? std::string(".") : programDirectory;
+    dir = WithoutTrailingSlashes(dir);
+    const std::string beside = (dir == "/" ? std::string() : dir) + "/" + fileName;
     // The directory as it really is, so that neither a link nor "/usr/.." misleads the test.
     std::string real = dir;
     if (char* resolved = realpath(dir.c_str(), nullptr); resolved != nullptr) {
@@ -132,8 +131,9 @@ std::string ChooseSettingsPath(const std::string& programDirectory) {
     if (access(dir.c_str(), W_OK | X_OK) == 0 && !IsSystemDirectory(real)) {
         return beside;
     }
-    std::string config = AbsolutePathFromEnvironment("XDG_CONFIG_HOME");
-    if (config.empty()) {
+    const bool config = folder == UserFolder::Config;
+    std::string base = AbsolutePathFromEnvironment(config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
+    if (base.empty()) {
         std::string home = AbsolutePathFromEnvironment("HOME");
         if (home.empty()) {
             if (const passwd* user = getpwuid(getuid());
@@ -144,9 +144,13 @@ std::string ChooseSettingsPath(const std::string& programDirectory) {
         if (home.empty()) {
             return beside; // nowhere better: saving fails as it would have
         }
-        config = (home == "/" ? std::string() : home) + "/.config";
+        base = (home == "/" ? std::string() : home) + (config ? "/.config" : "/.local/share");
     }
-    return (config == "/" ? std::string() : config) + "/kivola/USERdat.ini";
+    return (base == "/" ? std::string() : base) + "/kivola/" + fileName;
+}
+
+std::string ChooseSettingsPath(const std::string& programDirectory) {
+    return ChooseCompanionPath(programDirectory, "USERdat.ini", UserFolder::Config);
 }
 
 std::string MakeSettingsPath(const std::string& programDirectory) {

@@ -56,4 +56,14 @@ bool IsSystemDirectory(const std::string& directory);
 // write.
 std::string ChooseSettingsPath(const std::string& programDirectory);
 
+// The user's folder a companion file falls back to: $XDG_CONFIG_HOME (~/.config) for
+// settings, $XDG_DATA_HOME (~/.local/share) for data the program gathers.
+enum class UserFolder { Config, Data };
+
+// Where a companion file of the program lives, by the settings file's rule: beside the
+// program when this process may create files there and it is not a system installation,
+// otherwise in the user's folder under kivola/. Creates nothing.
+std::string ChooseCompanionPath(const std::string& programDirectory, const std::string& fileName,
+                                UserFolder folder);
+
 } // namespace kivola
