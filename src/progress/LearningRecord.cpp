@@ -1,0 +1,347 @@
+#include "progress/LearningRecord.h"
+
+#include "progress/RecordFile.h"
+#include "progress/RecordSchema.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <utility>
+
+namespace kivola {
+
+std::int64_t RecordNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The writer thread's side: the open file and what it could not take yet. Only Run uses it.
+struct LearningRecord::Writer {
+    explicit Writer(const LearningRecord& record) : owner(record) {}
+    ~Writer() { CloseFile(); }
+
+    const LearningRecord& owner;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* heard = nullptr;
+    sqlite3_stmt* round = nullptr;
+    sqlite3_stmt* beat = nullptr;
+    std::int64_t session = 0; // 0: no row yet
+    std::deque<Event> pending;
+    RecordState state = RecordState::Opening;
+    bool beatDue = false;
+    bool reopening = false; // a damaged file was just moved aside: a new one is being begun
+
+    void CloseFile() {
+        for (sqlite3_stmt** statement : {&heard, &round, &beat}) {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+        if (db != nullptr) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+
+    // A failure: a damaged file is moved aside and a new one begun at once; anything else
+    // waits for the retry.
+    void Fail(int code) {
+        CloseFile();
+        state = RecordState::Unavailable;
+        if (!reopening && IsDamagedCode(code) &&
+            !MoveAside(owner.m_path, std::time(nullptr)).empty()) {
+            session = 0;
+            reopening = true;
+            Open();
+            reopening = false;
+        }
+    }
+
+    bool Prepare(const char* sql, sqlite3_stmt** statement, int* code) {
+        *code = sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
+        return *code == SQLITE_OK;
+    }
+
+    bool Exec(const char* sql, int* code) {
+        *code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        return *code == SQLITE_OK;
+    }
+
+    // Opens the file, checks it, brings its schema forward and begins the session's row.
+    bool Open() {
+        if (!MakeFolderFor(owner.m_path)) {
+            state = RecordState::Unavailable;
+            return false;
+        }
+        int code = sqlite3_open_v2(owner.m_path.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (code != SQLITE_OK) {
+            CloseFile();
+            state = RecordState::Unavailable;
+            return false;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        // Another program holding the file: the writer waits a little, never the board.
+        sqlite3_busy_timeout(db, 200);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            CloseFile();
+            state = RecordState::Unavailable;
+            return false;
+        }
+        // A damaged page or a file that is not a database shows here.
+        sqlite3_stmt* check = nullptr;
+        if (!Prepare("PRAGMA quick_check(1)", &check, &code)) {
+            sqlite3_finalize(check);
+            Fail(code);
+            return db != nullptr;
+        }
+        code = sqlite3_step(check);
+        const bool healthy =
+            code == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        sqlite3_finalize(check);
+        if (!healthy) {
+            Fail(code == SQLITE_ROW ? SQLITE_CORRUPT : code);
+            return db != nullptr;
+        }
+        const MigrationResult migrated = MigrateRecord(db, RecordMigrations(), nullptr, &code);
+        if (migrated == MigrationResult::Newer) {
+            CloseFile();
+            state = RecordState::Newer;
+            return false;
+        }
+        if (migrated == MigrationResult::Failed) {
+            Fail(code);
+            return db != nullptr;
+        }
+        sqlite3_stmt* mode = nullptr;
+        if (!Prepare("PRAGMA journal_mode = WAL", &mode, &code) ||
+            (code = sqlite3_step(mode)) != SQLITE_ROW) {
+            sqlite3_finalize(mode);
+            Fail(code);
+            return db != nullptr;
+        }
+        sqlite3_finalize(mode);
+        // In WAL mode a commit is safe from a killed process without waiting for the disk.
+        if (!Exec("PRAGMA synchronous = NORMAL", &code) ||
+            !Prepare("INSERT INTO heard(at, character, reading) VALUES(?, ?, ?)", &heard, &code) ||
+            !Prepare("INSERT INTO rounds(at, target, reading, wrong_cards, seconds, won, "
+                     "time_limit) VALUES(?, ?, ?, ?, ?, ?, ?)",
+                     &round, &code) ||
+            !Prepare("UPDATE sessions SET ended = ? WHERE id = ?", &beat, &code)) {
+            Fail(code);
+            return db != nullptr;
+        }
+        state = RecordState::Writing;
+        return true;
+    }
+
+    bool Bind(sqlite3_stmt* statement, const Event& event) {
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, event.at);
+        sqlite3_bind_text(statement, 2, event.data.target.data(),
+                          static_cast<int>(event.data.target.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, event.data.reading.data(),
+                          static_cast<int>(event.data.reading.size()), SQLITE_STATIC);
+        if (event.round) {
+            sqlite3_bind_int(statement, 4, event.data.wrongCards);
+            sqlite3_bind_double(statement, 5, event.data.seconds);
+            sqlite3_bind_int(statement, 6, event.data.won ? 1 : 0);
+            sqlite3_bind_int(statement, 7, event.data.timeLimit);
+        }
+        return sqlite3_step(statement) == SQLITE_DONE;
+    }
+
+    // Writes the pending events and moves the session's end forward, in one transaction.
+    void Write() {
+        if (db == nullptr || (pending.empty() && !beatDue && session != 0)) {
+            return;
+        }
+        int code = SQLITE_OK;
+        if (!Exec("BEGIN IMMEDIATE", &code)) {
+            Fail(code);
+            return;
+        }
+        bool ok = true;
+        const std::int64_t now = RecordNow();
+        std::int64_t newSession = session;
+        if (session == 0) {
+            sqlite3_stmt* insert = nullptr;
+            ok = Prepare("INSERT INTO sessions(started, ended) VALUES(?, ?)", &insert, &code);
+            if (ok) {
+                sqlite3_bind_int64(insert, 1, owner.m_started);
+                sqlite3_bind_int64(insert, 2, now);
+                ok = (code = sqlite3_step(insert)) == SQLITE_DONE;
+                newSession = sqlite3_last_insert_rowid(db);
+            }
+            sqlite3_finalize(insert);
+        }
+        for (const Event& event : pending) {
+            if (!ok) {
+                break;
+            }
+            sqlite3_stmt* statement = event.round ? round : heard;
+            ok = Bind(statement, event);
+            if (!ok) {
+                code = sqlite3_errcode(db);
+            }
+        }
+        if (ok) {
+            sqlite3_reset(beat);
+            sqlite3_bind_int64(beat, 1, now);
+            sqlite3_bind_int64(beat, 2, newSession);
+            ok = (code = sqlite3_step(beat)) == SQLITE_DONE;
+        }
+        ok = ok && Exec("COMMIT", &code);
+        if (!ok) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // The file keeps its lock holder's wait short; a busy file keeps its connection.
+            if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED) {
+                state = RecordState::Unavailable;
+            } else {
+                Fail(code);
+            }
+            return;
+        }
+        for (sqlite3_stmt* statement : {heard, round}) {
+            sqlite3_clear_bindings(statement);
+        }
+        session = newSession;
+        pending.clear();
+        beatDue = false;
+        state = RecordState::Writing;
+    }
+
+    // One attempt: opens the file if it is not open, then writes.
+    void Attempt() {
+        if (state == RecordState::Newer) {
+            pending.clear();
+            return;
+        }
+        if (db == nullptr && !Open()) {
+            return;
+        }
+        Write();
+    }
+};
+
+LearningRecord::LearningRecord(std::string path, RecordOptions options)
+    : m_path(std::move(path)), m_options(options), m_started(RecordNow()) {
+    m_thread = std::thread([this] { Run(); });
+}
+
+LearningRecord::~LearningRecord() {
+    Close();
+}
+
+void LearningRecord::Push(Event event) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
+        m_queue.push_back(std::move(event));
+    }
+    m_wake.notify_one();
+}
+
+void LearningRecord::Heard(std::string_view character, std::string_view reading) {
+    Event event{RecordNow(), false, {}};
+    event.data.target.assign(character);
+    event.data.reading.assign(reading);
+    Push(std::move(event));
+}
+
+void LearningRecord::Round(RoundEvent round) {
+    Push(Event{RecordNow(), true, std::move(round)});
+}
+
+void LearningRecord::Flush() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_closed) {
+        return;
+    }
+    const std::uint64_t wanted = ++m_flushWanted;
+    m_wake.notify_one();
+    m_done.wait(lock, [&] { return m_flushDone >= wanted || m_closed; });
+}
+
+void LearningRecord::Close() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+RecordState LearningRecord::State() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state;
+}
+
+void LearningRecord::Run() {
+    using Clock = std::chrono::steady_clock;
+    Writer writer(*this);
+    Clock::time_point nextBeat = Clock::now() + m_options.beat;
+    Clock::time_point nextTry = Clock::now();
+    bool first = true; // the file is opened and the session begun at once
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (true) {
+        const bool troubled = writer.state == RecordState::Unavailable;
+        const Clock::time_point wakeAt = troubled ? std::min(nextBeat, nextTry) : nextBeat;
+        m_wake.wait_until(lock, wakeAt, [&] {
+            return first || m_stopping || m_flushWanted != m_flushDone ||
+                   (!m_queue.empty() && (!troubled || Clock::now() >= nextTry));
+        });
+        const std::uint64_t flushing = m_flushWanted;
+        const bool stopping = m_stopping;
+        while (!m_queue.empty()) {
+            writer.pending.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
+        lock.unlock();
+        first = false;
+
+        if (writer.state == RecordState::Newer) {
+            writer.pending.clear();
+        }
+        while (writer.pending.size() > m_options.keptAtMost) {
+            writer.pending.pop_front();
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= nextBeat) {
+            writer.beatDue = true;
+            nextBeat = now + m_options.beat;
+        }
+        const bool tryNow = writer.state != RecordState::Unavailable || now >= nextTry ||
+                            flushing != m_flushDone || stopping;
+        if (tryNow && writer.state != RecordState::Newer) {
+            if (stopping) {
+                writer.beatDue = true;
+            }
+            writer.Attempt();
+            if (writer.state == RecordState::Unavailable) {
+                nextTry = Clock::now() + m_options.retry;
+            }
+        }
+
+        lock.lock();
+        m_state = writer.state;
+        m_flushDone = flushing;
+        m_done.notify_all();
+        if (stopping) {
+            break;
+        }
+    }
+    m_closed = true;
+    m_state = RecordState::Closed;
+    m_done.notify_all();
+}
+
+} // namespace kivola

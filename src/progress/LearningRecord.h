@@ -1,0 +1,106 @@
+#pragma once
+// The writer of the learning record. The window thread only queues an event (a few
+// microseconds under a lock); a thread of the record's own writes the queue to the file,
+// in WAL mode, within milliseconds of the event. Whatever happens to the file (locked,
+// read-only, a full disk, damaged, a later program's), the calls behave the same and never
+// wait on it: events the file cannot take are kept in memory and written when it can
+// again; a damaged file is moved aside and a new one begun.
+//
+// One row of sessions per record: begun when the file is first opened, its end moved forward
+// with every write, every beat and at Close.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace kivola {
+
+struct RecordOptions {
+    // How often the session's end is moved forward while nothing else is written.
+    std::chrono::milliseconds beat{15'000};
+    // How long after a failure the file is tried again.
+    std::chrono::milliseconds retry{3'000};
+    // How many events are kept while the file cannot take them; beyond, the oldest go.
+    std::size_t keptAtMost = 20'000;
+};
+
+// One round of the test. Texts are UTF-8.
+struct RoundEvent {
+    std::string target;
+    std::string reading;
+    int wrongCards = 0; // cards turned that were not the target
+    double seconds = 0; // from the start of the round to its end
+    bool won = false;   // found; false: the time ran out
+    int timeLimit = 0;  // seconds, 0: none
+};
+
+// What the writer thread last found.
+enum class RecordState {
+    Opening,     // not yet tried
+    Writing,     // the file is open and takes events
+    Unavailable, // it could not be opened or written; tried again after a while
+    Newer,       // a later program's file: left alone, events are not kept
+    Closed,
+};
+
+class LearningRecord {
+public:
+    // The file at path (UTF-8 file name); its folder is created when missing. The writer
+    // thread starts at once.
+    explicit LearningRecord(std::string path, RecordOptions options = {});
+    // Close().
+    ~LearningRecord();
+    LearningRecord(const LearningRecord&) = delete;
+    LearningRecord& operator=(const LearningRecord&) = delete;
+
+    // A click on a character: the character and the reading its pinyin cell shows (UTF-8).
+    void Heard(std::string_view character, std::string_view reading);
+    // A round of the test has ended.
+    void Round(RoundEvent round);
+
+    // Returns once everything queued before the call has been tried once (written, or kept
+    // for later); a file in trouble is tried at once rather than after the retry time.
+    void Flush();
+    // Writes what is queued and the session's end, closes the file and ends the thread.
+    // Events after it are dropped. Waits at most for one attempt.
+    void Close();
+
+    RecordState State() const;
+    const std::string& Path() const { return m_path; }
+
+private:
+    struct Event {
+        std::int64_t at;
+        bool round;
+        RoundEvent data; // for a click: target is the character, reading its reading
+    };
+    struct Writer;
+
+    void Push(Event event);
+    void Run();
+
+    const std::string m_path;
+    const RecordOptions m_options;
+    const std::int64_t m_started;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<Event> m_queue;
+    std::uint64_t m_flushWanted = 0;
+    std::uint64_t m_flushDone = 0;
+    bool m_stopping = false;
+    bool m_closed = false;
+    RecordState m_state = RecordState::Opening;
+    std::thread m_thread;
+};
+
+// Milliseconds since 1970 (UTC), as the record stores times.
+std::int64_t RecordNow();
+
+} // namespace kivola
