@@ -104,6 +104,31 @@ struct LearningRecord::Writer {
             Fail(code == SQLITE_ROW ? SQLITE_CORRUPT : code);
             return db != nullptr;
         }
+        // A later program's file is left as it is, its journal mode too.
+        sqlite3_stmt* version = nullptr;
+        if (!Prepare("PRAGMA user_version", &version, &code) ||
+            (code = sqlite3_step(version)) != SQLITE_ROW) {
+            sqlite3_finalize(version);
+            Fail(code);
+            return db != nullptr;
+        }
+        const bool newer = sqlite3_column_int(version, 0) > kRecordSchemaVersion;
+        sqlite3_finalize(version);
+        if (newer) {
+            CloseFile();
+            state = RecordState::Newer;
+            return false;
+        }
+        // WAL before the schema, so that even a new file's first tables are written there and
+        // a process killed while making them leaves a file any reader can open.
+        sqlite3_stmt* mode = nullptr;
+        if (!Prepare("PRAGMA journal_mode = WAL", &mode, &code) ||
+            (code = sqlite3_step(mode)) != SQLITE_ROW) {
+            sqlite3_finalize(mode);
+            Fail(code);
+            return db != nullptr;
+        }
+        sqlite3_finalize(mode);
         const MigrationResult migrated = MigrateRecord(db, RecordMigrations(), nullptr, &code);
         if (migrated == MigrationResult::Newer) {
             CloseFile();
@@ -114,14 +139,6 @@ struct LearningRecord::Writer {
             Fail(code);
             return db != nullptr;
         }
-        sqlite3_stmt* mode = nullptr;
-        if (!Prepare("PRAGMA journal_mode = WAL", &mode, &code) ||
-            (code = sqlite3_step(mode)) != SQLITE_ROW) {
-            sqlite3_finalize(mode);
-            Fail(code);
-            return db != nullptr;
-        }
-        sqlite3_finalize(mode);
         // In WAL mode a commit is safe from a killed process without waiting for the disk.
         if (!Exec("PRAGMA synchronous = NORMAL", &code) ||
             !Prepare("INSERT INTO heard(at, character, reading) VALUES(?, ?, ?)", &heard, &code) ||

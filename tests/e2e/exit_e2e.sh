@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program: wait for the board, click the leave button and then yes. The program
-# must end with code 0 and leave its settings file as it was.
+# must end with code 0 and leave its settings file as it was; beside it only the learning
+# record appears, closed (its write-ahead log played in and gone).
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -47,9 +48,13 @@ if ! cmp -s "$E2E_WORK/settings-before" "$E2E_DIR/USERdat.ini"; then
     echo "the settings file was changed"
     exit 1
 fi
-after=$(ls -A "$E2E_DIR" | sort)
+after=$(ls -A "$E2E_DIR" | grep -vx '学习记录.db' | sort)
 if [ "$before" != "$after" ]; then
     echo "files appeared in the program's directory: $after"
     exit 1
 fi
-echo "ended with code 0, nothing written"
+if [ ! -f "$E2E_DIR/学习记录.db" ] || [ -e "$E2E_DIR/学习记录.db-wal" ]; then
+    echo "the learning record was not closed: $(ls -A "$E2E_DIR")"
+    exit 1
+fi
+echo "ended with code 0, nothing written but the closed learning record"

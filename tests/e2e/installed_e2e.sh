@@ -2,7 +2,8 @@
 # The installed program, as a parent meets it: installed into a temporary DESTDIR, started
 # through bin/kivola from the parent's home by a user who may not write to the program's
 # directory (root runs it as nobody). The name typed in the name window must land in
-# $HOME/.config/kivola/USERdat.ini as GBK, and nothing may be written beside the program.
+# $HOME/.config/kivola/USERdat.ini as GBK, the learning record must begin in
+# $HOME/.local/share/kivola/, and nothing may be written beside the program.
 #   installed_e2e.sh BUILD_DIR
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -15,7 +16,7 @@ installed() {
     if [ "$(id -u)" -eq 0 ]; then
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
-    e2e_start_in "$E2E_HOME" env -u XDG_CONFIG_HOME HOME="$E2E_HOME" \
+    e2e_start_in "$E2E_HOME" env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$E2E_HOME" \
         XDG_RUNTIME_DIR="$E2E_HOME/run" "${as_user[@]}" "$E2E_ROOT/usr/bin/kivola"
     e2e_wait_board
     e2e_function_button 1
@@ -77,4 +78,9 @@ if [ "$(ls -A "$program_dir")" != "$before" ]; then
     echo "files appeared in the program's directory: $(ls -A "$program_dir")"
     exit 1
 fi
-echo "the name is stored in \$HOME/.config/kivola/USERdat.ini in GBK"
+record="$E2E_HOME/.local/share/kivola/学习记录.db"
+if [ ! -f "$record" ] || [ "$(stat -c %a "$(dirname "$record")")" != 700 ]; then
+    echo "no learning record in a folder of the user's own: $(ls -la "$(dirname "$record")" 2>&1)"
+    exit 1
+fi
+echo "the name is stored in \$HOME/.config/kivola/USERdat.ini in GBK, the record in ~/.local/share/kivola"

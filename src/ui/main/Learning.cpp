@@ -8,6 +8,7 @@
 #include "ui/main/Blackboard.h"
 #include "ui/main/ClickLabel.h"
 #include "ui/main/PictureButton.h"
+#include "ui/main/RecordEvents.h"
 #include "ui/main/Services.h"
 #include "ui/main/TestController.h"
 #include "ui/secondary/AboutWindow.h"
@@ -50,6 +51,7 @@ void MainWindow::RunMainCommand(int tag) {
 void MainWindow::OnCharacterClicked(ClickLabel* cell) {
     // The red answer of the last won test goes back to the character colour.
     m_board->ClearAnswerMark();
+    RecordHeard(m_services.record, *m_board, cell);
     if (m_services.speech != nullptr) {
         m_services.speech->Stop();
         m_services.speech->Speak(FromQ(cell->text()));

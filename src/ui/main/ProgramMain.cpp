@@ -2,10 +2,13 @@
 
 #include "app/Globals.h"
 #include "app/Shutdown.h"
+#include "progress/LearningRecord.h"
+#include "progress/RecordSchema.h"
 #include "speech/QtAudioOutput.h"
 #include "speech/SpeechEngine.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/Services.h"
+#include "ui/secondary/ExitConfirmWindow.h"
 
 #include <QApplication>
 
@@ -25,9 +28,16 @@ int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adju
     engine->Create();
     TheSpeechEngine = engine;
     Services services = MakeProgramServices(engine);
+    // The learning record writes on a thread of its own; the program's end closes it first.
+    LearningRecord record(ChooseRecordPath(services.programDirectory));
+    services.record = &record;
     if (adjust) {
         adjust(services);
     }
+    services.endProcess = [&record, end = services.endProcess](int code) {
+        record.Close();
+        end ? end(code) : EndProcessNow(code);
+    };
 
     std::atexit(RunExitRoutine);
 

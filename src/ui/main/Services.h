@@ -14,6 +14,7 @@
 
 namespace kivola {
 
+class LearningRecord;
 class SpeechEngine;
 
 struct Services {
@@ -38,6 +39,8 @@ struct Services {
     // The last step of the exit confirmation's yes: ends the process with a code. Empty
     // means EndProcessNow; a replacement that returns lets the confirmation close.
     std::function<void(int code)> endProcess;
+    // The record of what the child heard and found; may be null (nothing is recorded).
+    LearningRecord* record = nullptr;
     // The find-the-character test's draw of the target.
     TargetDraw targetDraw;
     // Where the notice check at start-up fetches the notice (the built-in notice host).

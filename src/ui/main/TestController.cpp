@@ -90,6 +90,7 @@ void TestController::StartTest() {
     ResetTestTimer();
     const int r = m_services.targetDraw.Next();
     找字目标->setText(ToQ(TargetCharacter(CurrentLesson, r)));
+    m_round.Begin(*m_board, 找字目标->text(), 测试计时组合框->currentData().toInt());
     if (测试计时组合框->currentIndex() != 0) {
         SetTimerPeriod(测试计时时钟, 1000);
     }
@@ -118,9 +119,11 @@ void TestController::CheckAnswer(ClickLabel* cell) {
     }
     if (!IsTargetFound(FromQ(cell->text()), FromQ(找字目标->text()))) {
         m_services.PlaySound(QString::fromLatin1(kSoundWrongPick));
+        m_round.WrongCard();
         return;
     }
     SetTimerPeriod(测试计时时钟, 0);
+    m_round.End(m_services.record, true);
     Blackboard::MarkAnswer(cell);
     m_services.PlaySound(QString::fromLatin1(kSoundRightPick));
     const QColor characters = m_board->CharacterColour();
@@ -136,6 +139,7 @@ void TestController::OnTestTimerTick() {
         return;
     }
     SetTimerPeriod(测试计时时钟, 0);
+    m_round.End(m_services.record, false);
     if (m_services.showLossMessage) {
         m_services.showLossMessage();
     }

@@ -4,6 +4,8 @@
 // time limit. What the rest of the board does when a test starts, is won or runs out, the
 // main window decides on the signals.
 
+#include "ui/main/RecordEvents.h"
+
 #include <QObject>
 #include <QString>
 
@@ -60,6 +62,7 @@ private:
     QComboBox* 测试计时组合框 = nullptr;
     QLabel* 找字目标 = nullptr;
     QTimer* 测试计时时钟 = nullptr;
+    RoundTally m_round;
 };
 
 } // namespace kivola
