@@ -1,6 +1,10 @@
 // The learning record: what recording one click or one round of the test costs the window
-// thread (queueing it; the writing happens on the record's own thread). The worst single
-// call is reported beside the mean, since a click must never wait.
+// thread (queueing it; the writing happens on the record's own thread). Beside the mean, the
+// 99th and 99.9th percentile and the worst single call, each measured around the call.
+// BM_RecordSpacedClicks is the board's case: clicks apart, each written between two. The
+// floods (20,000 calls back to back while the writer writes them) show the cost of the call
+// itself; their worst call includes the times a busy machine gives the processor to another
+// program in the middle of a long run of calls.
 
 #include "progress/LearningRecord.h"
 
@@ -11,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,26 +35,51 @@ struct TempFolder {
     std::string path;
 };
 
-template <typename Call> void MeasureCalls(benchmark::State& state, Call call) {
+// pause: the time between two calls, during which the writer thread writes the last event.
+template <typename Call>
+void MeasureCalls(benchmark::State& state, Call call,
+                  std::chrono::microseconds pause = std::chrono::microseconds(0)) {
     TempFolder folder;
     kivola::LearningRecord record(folder.path + "/学习记录.db");
     record.Flush(); // the file is open and the session begun, as after start-up
-    double worst = 0;
+    std::vector<double> took;
+    took.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         call(record);
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - start;
-        worst = std::max(worst, took.count());
+        took.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (pause.count() > 0) {
+            std::this_thread::sleep_for(pause);
+        }
     }
-    state.counters["worst_us"] = worst;
+    std::sort(took.begin(), took.end());
+    if (!took.empty()) {
+        state.counters["p99_us"] = took[took.size() * 99 / 100];
+        state.counters["p999_us"] = took[took.size() * 999 / 1000];
+        state.counters["worst_us"] = took.back();
+    }
     record.Flush();
 }
+
+void BM_MeasureNothing(benchmark::State& state) {
+    MeasureCalls(state, [](kivola::LearningRecord&) {});
+}
+BENCHMARK(BM_MeasureNothing)->Iterations(20000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordOneClick(benchmark::State& state) {
     MeasureCalls(state, [](kivola::LearningRecord& record) { record.Heard("学", "xué"); });
 }
 BENCHMARK(BM_RecordOneClick)->Iterations(20000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// Clicks a millisecond apart, faster than a child clicks: each is written before the next.
+void BM_RecordSpacedClicks(benchmark::State& state) {
+    MeasureCalls(
+        state, [](kivola::LearningRecord& record) { record.Heard("学", "xué"); },
+        std::chrono::microseconds(1000));
+}
+BENCHMARK(BM_RecordSpacedClicks)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordOneRound(benchmark::State& state) {
     MeasureCalls(state, [](kivola::LearningRecord& record) {

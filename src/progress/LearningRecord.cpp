@@ -5,7 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace kivola {
@@ -243,23 +250,65 @@ struct LearningRecord::Writer {
 };
 
 LearningRecord::LearningRecord(std::string path, RecordOptions options)
-    : m_path(std::move(path)), m_options(options), m_started(RecordNow()) {
+    : m_path(std::move(path)), m_options(options), m_started(RecordNow()),
+      m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     m_thread = std::thread([this] { Run(); });
 }
 
 LearningRecord::~LearningRecord() {
     Close();
+    std::deque<Event> dropped;
+    TakeIncoming(dropped);
+    if (m_wakeFd >= 0) {
+        close(m_wakeFd);
+    }
+}
+
+void LearningRecord::TakeIncoming(std::deque<Event>& into) {
+    Node* node = m_incoming.exchange(nullptr, std::memory_order_acquire);
+    const std::size_t start = into.size();
+    while (node != nullptr) {
+        into.push_back(std::move(node->event));
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+    // The list is newest first.
+    std::reverse(into.begin() + static_cast<std::ptrdiff_t>(start), into.end());
+}
+
+void LearningRecord::Wake() {
+    // For Flush and Close, which wait anyway. The counter stays set until the writer reads
+    // it: no wake-up is lost.
+    const std::uint64_t one = 1;
+    if (m_wakeFd >= 0 && write(m_wakeFd, &one, sizeof one) < 0) {
+        // Full (never in practice): the writer is awake anyway.
+    }
+}
+
+void LearningRecord::WaitForWake(int milliseconds) {
+    if (m_wakeFd < 0) {
+        // No event counter: the queue is looked at every tenth of a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 100)));
+        return;
+    }
+    pollfd wake{m_wakeFd, POLLIN, 0};
+    if (poll(&wake, 1, milliseconds) > 0) {
+        std::uint64_t count = 0;
+        if (read(m_wakeFd, &count, sizeof count) < 0) {
+            // Read by nobody else; EAGAIN only.
+        }
+    }
 }
 
 void LearningRecord::Push(Event event) {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping) {
-            return;
-        }
-        m_queue.push_back(std::move(event));
+    if (m_closing.load(std::memory_order_relaxed)) {
+        return;
     }
-    m_wake.notify_one();
+    Node* node = new Node{std::move(event), m_incoming.load(std::memory_order_relaxed)};
+    while (!m_incoming.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                             std::memory_order_relaxed)) {
+    }
 }
 
 void LearningRecord::Heard(std::string_view character, std::string_view reading) {
@@ -279,7 +328,7 @@ void LearningRecord::Flush() {
         return;
     }
     const std::uint64_t wanted = ++m_flushWanted;
-    m_wake.notify_one();
+    Wake();
     m_done.wait(lock, [&] { return m_flushDone >= wanted || m_closed; });
 }
 
@@ -290,8 +339,9 @@ void LearningRecord::Close() {
             return;
         }
         m_stopping = true;
+        m_closing = true;
     }
-    m_wake.notify_one();
+    Wake();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -304,6 +354,10 @@ RecordState LearningRecord::State() const {
 
 void LearningRecord::Run() {
     using Clock = std::chrono::steady_clock;
+    // A batch thread: when it wakes, it waits for the window thread's time slice to end
+    // rather than taking the processor from it.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     Writer writer(*this);
     Clock::time_point nextBeat = Clock::now() + m_options.beat;
     Clock::time_point nextTry = Clock::now();
@@ -311,18 +365,30 @@ void LearningRecord::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (true) {
         const bool troubled = writer.state == RecordState::Unavailable;
-        const Clock::time_point wakeAt = troubled ? std::min(nextBeat, nextTry) : nextBeat;
-        m_wake.wait_until(lock, wakeAt, [&] {
+        const Clock::time_point wakeAt = std::min(troubled ? nextTry : nextBeat, nextBeat);
+        const auto due = [&] {
             return first || m_stopping || m_flushWanted != m_flushDone ||
-                   (!m_queue.empty() && (!troubled || Clock::now() >= nextTry));
-        });
+                   (m_incoming.load(std::memory_order_acquire) != nullptr &&
+                    (!troubled || Clock::now() >= nextTry));
+        };
+        // The window thread makes no system call to wake the writer (at a system call a busy
+        // machine may hand the processor to another program for milliseconds): the writer
+        // looks at the queue every few tenths of a second instead.
+        while (!due()) {
+            const Clock::time_point now = Clock::now();
+            if (now >= wakeAt) {
+                break;
+            }
+            const Clock::time_point until = std::min(wakeAt, now + m_options.look);
+            lock.unlock();
+            WaitForWake(static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1));
+            lock.lock();
+        }
         const std::uint64_t flushing = m_flushWanted;
         const bool stopping = m_stopping;
-        while (!m_queue.empty()) {
-            writer.pending.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
-        }
         lock.unlock();
+        TakeIncoming(writer.pending);
         first = false;
 
         if (writer.state == RecordState::Newer) {

@@ -1,14 +1,17 @@
 #pragma once
-// The writer of the learning record. The window thread only queues an event (a few
-// microseconds under a lock); a thread of the record's own writes the queue to the file,
-// in WAL mode, within milliseconds of the event. Whatever happens to the file (locked,
-// read-only, a full disk, damaged, a later program's), the calls behave the same and never
-// wait on it: events the file cannot take are kept in memory and written when it can
-// again; a damaged file is moved aside and a new one begun.
+// The writer of the learning record. The window thread only queues an event: a node pushed
+// onto a list without a lock or a system call, so it never waits for the writer, even when
+// the machine is busy and the writer has lost the processor. A thread of the record's own
+// takes the queue every tenth of a second and writes it to the file in WAL mode.
+//
+// Whatever happens to the file (locked, read-only, a full disk, damaged, a later program's),
+// the calls behave the same and never wait on it: events the file cannot take are kept in
+// memory and written when it can again; a damaged file is moved aside and a new one begun.
 //
 // One row of sessions per record: begun when the file is first opened, its end moved forward
 // with every write, every beat and at Close.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -23,6 +26,9 @@ namespace kivola {
 struct RecordOptions {
     // How often the session's end is moved forward while nothing else is written.
     std::chrono::milliseconds beat{15'000};
+    // How often the writer thread looks at the queue; an event is written at most this long
+    // after it was queued (plus the time the write takes).
+    std::chrono::milliseconds look{100};
     // How long after a failure the file is tried again.
     std::chrono::milliseconds retry{3'000};
     // How many events are kept while the file cannot take them; beyond, the oldest go.
@@ -80,18 +86,30 @@ private:
         RoundEvent data; // for a click: target is the character, reading its reading
     };
     struct Writer;
+    struct Node {
+        Event event;
+        Node* next;
+    };
 
     void Push(Event event);
+    // Moves the queued events, oldest first, to the end of into.
+    void TakeIncoming(std::deque<Event>& into);
+    // Tells the writer thread to look at the queue; never waits.
+    void Wake();
+    // The writer thread's sleep: until woken or the time has passed.
+    void WaitForWake(int milliseconds);
     void Run();
 
     const std::string m_path;
     const RecordOptions m_options;
     const std::int64_t m_started;
+    const int m_wakeFd; // an eventfd; -1 when none could be made
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::deque<Event> m_queue;
+    // Events queued, newest first; the writer takes the whole list at once.
+    std::atomic<Node*> m_incoming{nullptr};
+    std::atomic<bool> m_closing{false};
     std::uint64_t m_flushWanted = 0;
     std::uint64_t m_flushDone = 0;
     bool m_stopping = false;
