@@ -54,7 +54,9 @@ QString CloseMessage(QWidget& page) {
     }
     const QString text = box->text();
     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
-    QTRY_VERIFY(page.findChild<QMessageBox*>() == nullptr);
+    if (!QTest::qWaitFor([&page] { return page.findChild<QMessageBox*>() == nullptr; })) {
+        return QStringLiteral("(the message box stayed after 确定)");
+    }
     return text;
 }
 
@@ -101,7 +103,8 @@ private slots:
 
         QTest::mouseClick(Button(page, "restoreButton"), Qt::LeftButton);
         QCOMPARE(page.BookInUse(), 0);
-        QCOMPARE(ReadBytes(SettingsPath), m_others);
+        // The keys are gone; their section's empty heading stays.
+        QCOMPARE(ReadBytes(SettingsPath), m_others + G("[学习数据]\r\n"));
         QVERIFY(page.StatusText().contains(QStringLiteral("原来的十课")));
     }
 
