@@ -14,7 +14,7 @@ readonly BLACKBOARD="740x350+142+206"
 
 # page_click CONTROL...: starts the page, clicks each named control at its centre, stops it.
 page_click() {
-    e2e_start_in "$E2E_DIR" ./kivola_book_page_demo --geometry
+    e2e_start_in "$E2E_DIR" ./kivola_book_page_demo --places
     local geometry="$E2E_WORK/geometry.txt" i
     : >"$geometry"
     for ((i = 0; i < 100; i++)); do

@@ -108,18 +108,25 @@ private slots:
         QVERIFY(page.StatusText().contains(QStringLiteral("原来的十课")));
     }
 
-    // The page opens on the book in use; a lesson changed in the editor since then shows
-    // after Refresh.
+    // The page opens on the book in use, its tile scrolled into view; a lesson changed in the
+    // editor since then shows after Refresh.
     void showsTheBookInUseAndEditedLessons() {
-        QVERIFY(m_library.UseBook(7));
+        QVERIFY(m_library.UseBook(30));
         BookPage page;
         page.SetLibraryPath(LibraryPath(BinDir()));
-        QCOMPARE(page.BookInUse(), 7);
-        QCOMPARE(page.SelectedBook(), 7);
-        QVERIFY(Tile(page, 7)->isChecked());
+        page.resize(1024, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.BookInUse(), 30);
+        QCOMPARE(page.SelectedBook(), 30);
+        QVERIFY(Tile(page, 30)->isChecked());
+        QTRY_COMPARE(Tile(page, 30)->visibleRegion().boundingRect(), Tile(page, 30)->rect());
+        QVERIFY(Tile(page, 1)->visibleRegion().isEmpty());
         QVERIFY(StoreLesson(LessonTitle(1), BuiltInLesson(1)));
         page.Refresh();
         QCOMPARE(page.BookInUse(), 0);
+        QCOMPARE(page.SelectedBook(), 30);
+        QTRY_COMPARE(Tile(page, 30)->visibleRegion().boundingRect(), Tile(page, 30)->rect());
         QVERIFY(page.StatusText().contains(QStringLiteral("课程编辑")));
     }
 

@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kivola {
@@ -170,6 +172,9 @@ protected:
         const QRectF card = QRectF(rect()).adjusted(4, 2, -6, -6);
         art::PaperCard(p, card);
         if (m_book == nullptr) {
+            p.setPen(QColor(150, 120, 80));
+            p.setFont(art::KaiFont(22));
+            p.drawText(card, Qt::AlignCenter, QStringLiteral("这里没有书可看"));
             return;
         }
         p.setPen(kInk);
@@ -334,9 +339,22 @@ void BookPage::SelectBook(int n) {
     }
     m_selected = n;
     m_tiles[n - 1]->setChecked(true);
-    m_shelf->ensureWidgetVisible(m_tiles[n - 1]);
+    // A new shelf is laid out when events run next.
+    QTimer::singleShot(0, this, [this] { ShowSelectedTile(); });
     m_view->Show(n, &m_library.Books()[n - 1], &m_known);
     m_use->setEnabled(true);
+}
+
+void BookPage::ShowSelectedTile() {
+    // Before the page is shown the tiles have no places yet: showEvent calls again.
+    if (m_selected >= 1 && m_selected <= static_cast<int>(m_tiles.size()) && isVisible()) {
+        m_shelf->ensureWidgetVisible(m_tiles[m_selected - 1], 8, 8);
+    }
+}
+
+void BookPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] { ShowSelectedTile(); });
 }
 
 QString BookPage::StatusText() const {
@@ -369,6 +387,8 @@ void BookPage::UpdateState() {
     if (m_inUse != 0) {
         text += QStringLiteral("孩子现在学的是%1。点一本书看它的十课，再点“用这一册”换书。")
                     .arg(BookName(m_inUse));
+    } else if (m_storedLessons && m_library.GetState() != BookLibrary::State::Loaded) {
+        text += QStringLiteral("孩子现在学的不是原来的十课。");
     } else if (m_storedLessons) {
         text += QStringLiteral("孩子现在学的是在课程编辑里改过的课程。");
     } else {

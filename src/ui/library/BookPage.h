@@ -48,12 +48,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnUse();
     void OnRestore();
     void UpdateState();
     void ShowFailure(const QString& text);
+    void ShowSelectedTile();
 
     std::string m_libraryPath;
     BookLibrary m_library;

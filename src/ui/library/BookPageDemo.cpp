@@ -1,6 +1,6 @@
 // Shows the page 课本 alone in a 1024x700 window, with the settings file the program uses
 // and the library beside the program. "--known N" marks the library's first N characters
-// as known; "--geometry" prints, once the page is up, where each named control lies on the
+// as known; "--places" prints, once the page is up, where each named control lies on the
 // screen ("NAME X Y W H", one a line), for tests that drive it with the pointer.
 #include "app/GbkQt.h"
 #include "app/Globals.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     page.show();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--geometry") == 0) {
+        if (std::strcmp(argv[i], "--places") == 0) {
             QTimer::singleShot(500, &page, [&page] {
                 for (const QWidget* w : page.findChildren<QWidget*>()) {
                     if (w->objectName().isEmpty() || !w->isVisible()) {
