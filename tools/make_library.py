@@ -10,9 +10,13 @@ a young child, the most frequent and simplest first:
    holds count 0.
 2. The characters are ranked by that frequency (most frequent first; ties by fewer strokes,
    then by code point), and cut into 35 books of 100: book 1 holds the 100 most frequent.
-3. Within a book the characters follow their stroke count (Unihan kTotalStrokes, the first
-   value), fewest first; equal counts keep the order of frequency. Ten lessons of ten
-   follow one another in that order.
+3. Within a book the characters are lined up by stroke count (Unihan kTotalStrokes, the
+   first value), fewest first; equal counts keep the order of frequency.
+4. The lessons are filled one after another from that line, so that characters that make
+   words together sit side by side: a lesson starts with the first character left in the
+   line; each next character is, among the next 15 left in the line, the one that forms
+   the most frequent two-character word of the dictionary with a character already in the
+   lesson (either order), or, when none forms a word, the first left in the line.
 
 Each lesson is written as the lesson editor writes a lesson of those ten characters: the
 characters, "*^*", then each character's first reading in the character database followed
@@ -32,6 +36,8 @@ BOOKS = 35
 LESSONS = 10
 PER_LESSON = 10
 LEVEL_ONE = BOOKS * LESSONS * PER_LESSON
+# How far ahead in a book's line a lesson may reach for a character that makes a word.
+WORD_WINDOW = 15
 
 
 def open_unihan(directory, name):
@@ -80,8 +86,10 @@ def stroke_counts(directory):
     return counts
 
 
-def character_frequencies(path):
+def read_dictionary(path):
+    """Each character's frequency, and the counts of the two-character words."""
     frequencies = {}
+    pairs = {}
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             parts = line.split()
@@ -90,7 +98,28 @@ def character_frequencies(path):
             count = int(parts[1])
             for character in parts[0]:
                 frequencies[character] = frequencies.get(character, 0) + count
-    return frequencies
+            if len(parts[0]) == 2:
+                pairs[parts[0]] = pairs.get(parts[0], 0) + count
+    return frequencies, pairs
+
+
+def lessons_of(line, pairs):
+    """A book's line of characters cut into lessons that keep words together."""
+    left = list(line)
+    lessons = []
+    while left:
+        lesson = [left.pop(0)]
+        while len(lesson) < PER_LESSON and left:
+            best, best_count = 0, 0
+            for i, candidate in enumerate(left[:WORD_WINDOW]):
+                count = max(
+                    pairs.get(c + candidate, 0) + pairs.get(candidate + c, 0) for c in lesson
+                )
+                if count > best_count:
+                    best, best_count = i, count
+            lesson.append(left.pop(best))
+        lessons.append(lesson)
+    return lessons
 
 
 def first_readings(database, characters):
@@ -135,13 +164,13 @@ def main(argv):
     try:
         characters = level_one_characters(unihan)
         strokes = stroke_counts(unihan)
-        books = order(characters, strokes, character_frequencies(dictionary))
+        frequencies, pairs = read_dictionary(dictionary)
+        books = order(characters, strokes, frequencies)
         readings = first_readings(database, characters)
         lines = [HEADER]
         for book in books:
-            for lesson in range(LESSONS):
-                chosen = book[lesson * PER_LESSON : (lesson + 1) * PER_LESSON]
-                lines.append(lesson_text(chosen, readings))
+            for lesson in lessons_of(book, pairs):
+                lines.append(lesson_text(lesson, readings))
         data = ("\n".join(lines) + "\n").encode("gbk")
         temporary = output + ".tmp"
         with open(temporary, "wb") as target:

@@ -28,7 +28,8 @@ def main(argv):
     assert set(placed) == set(level_one), sorted(set(placed) ^ set(level_one))[:20]
     strokes = make_library.stroke_counts(unihan)
     means = [sum(strokes[c] for c in book) / len(book) for book in books]
-    print("mean strokes of books 1, 10, 20, 35:", ", ".join(f"{means[i - 1]:.2f}" for i in (1, 10, 20, 35)))
+    shown = ", ".join(f"{means[i - 1]:.2f}" for i in (1, 10, 20, 35))
+    print("mean strokes of books 1, 10, 20, 35:", shown)
     assert means[0] + 3 < means[34], means
     for b in range(1, 35):
         assert means[b] > means[b - 1] - 1.5, (b + 1, means)
