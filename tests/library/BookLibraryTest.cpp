@@ -51,7 +51,8 @@ const std::string kSyllables = G("yī&*&èr&*&sān&*&sì&*&wǔ&*&liù&*&qī&*&b�
 INSTANTIATE_TEST_SUITE_P(
     Texts, WellFormedLessons,
     testing::Values(
-        LessonCase{"builtIn", BuiltInLesson(1), true}, LessonCase{"withScriptG", BuiltInLesson(2), true},
+        LessonCase{"builtIn", BuiltInLesson(1), true},
+        LessonCase{"withScriptG", BuiltInLesson(2), true},
         LessonCase{"nineCharacters", G("一二三四五六七八九") + "*^*" + kSyllables, false},
         LessonCase{"asciiAmongCharacters", G("一二三四五六七八九") + "ab*^*" + kSyllables, false},
         LessonCase{"nineSyllables", kTen + "*^*" + kSyllables.substr(5), false},
