@@ -18,6 +18,9 @@ PACKAGES=(
   fonts-arphic-gkai00mp fonts-arphic-gbsn00lp
   # pinyin data set the character database is built from
   golang-github-mozillazg-go-pinyin-dev
+  # the library of lessons: the common characters and stroke counts (Unihan), how frequent
+  # each character is (jieba's dictionary)
+  unicode-data python3-jieba
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool

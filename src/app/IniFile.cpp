@@ -110,6 +110,8 @@ struct Location {
     std::size_t valueEnd = 0;
     std::size_t replaceBegin = 0; // what a new value replaces: all after "=" on the line
     std::size_t replaceEnd = 0;
+    std::size_t lineBegin = 0; // the key's whole line with its line break
+    std::size_t lineNext = 0;
 };
 
 Location Locate(std::string_view text, std::string_view section, std::string_view key) {
@@ -142,6 +144,14 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
                 loc.valueEnd = line.valueEnd;
                 loc.replaceBegin = line.equals + 1;
                 loc.replaceEnd = line.lineEnd;
+                loc.lineBegin = pos;
+                loc.lineNext = end;
+                if (end < size && text[end] == '\r') {
+                    ++loc.lineNext;
+                }
+                if (loc.lineNext < size && text[loc.lineNext] == '\n') {
+                    ++loc.lineNext;
+                }
                 return loc;
             }
         }
@@ -496,6 +506,35 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
         return false;
     }
     return true;
+}
+
+bool IniDelete(const std::string& path, std::string_view section, std::string_view key) {
+    if (path.empty()) {
+        return false;
+    }
+    const std::string target = WriteTarget(path);
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0 && errno == ENOENT) {
+        return true; // nothing to remove
+    }
+    LockedTarget locked;
+    if (!locked.Lock(target)) {
+        return false;
+    }
+    std::string old;
+    if (!ReadAllFrom(locked.Fd(), old)) {
+        return false;
+    }
+    // A key written twice would come back into view: every line of it goes.
+    std::string out = old;
+    for (Location loc = Locate(out, section, key); loc.keyFound; loc = Locate(out, section, key)) {
+        out.erase(loc.lineBegin, loc.lineNext - loc.lineBegin);
+    }
+    if (out.size() == old.size()) {
+        return true;
+    }
+    RemoveOldTemporaries(target);
+    return ReplaceFile(target, out, locked.Stat());
 }
 
 } // namespace kivola

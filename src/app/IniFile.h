@@ -27,6 +27,11 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
 bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value);
 
+// Removes key from section (each line of it with its line break); every other byte of the file
+// stays. A missing file, section or key is success with nothing written. Locks and replaces the
+// file as IniWrite does, and fails as it does (the file unchanged).
+bool IniDelete(const std::string& path, std::string_view section, std::string_view key);
+
 // True when two section or key names match as the file's reader matches them: Latin letters
 // without regard to case, double-byte characters byte for byte (a trail byte in the letter
 // range is not folded).

@@ -140,5 +140,8 @@ std::string StoredLesson(std::string_view title, std::string_view def) {
 bool StoreLesson(std::string_view title, std::string_view lessonText) {
     return WriteSetting(G(kLessonSection), title, lessonText);
 }
+bool RemoveStoredLesson(std::string_view title) {
+    return DeleteSetting(G(kLessonSection), title);
+}
 
 } // namespace kivola

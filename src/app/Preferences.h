@@ -55,6 +55,8 @@ bool SetPinyinColour(int colour);
 // "学习数据" / title ("第一课".."第十课"): one lesson's stored text, or def when missing.
 std::string StoredLesson(std::string_view title, std::string_view def);
 bool StoreLesson(std::string_view title, std::string_view lessonText);
+// Removes the stored lesson, so that the built-in one returns.
+bool RemoveStoredLesson(std::string_view title);
 
 // "家长设置": a parent's switches for what goes beyond the plain board, each true unless the
 // stored text is exactly "NO" (a missing key gives true). The setters write "YES" or "NO".

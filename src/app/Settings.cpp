@@ -65,6 +65,10 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
     return IniWrite(SettingsPath, section, key, value);
 }
 
+bool DeleteSetting(std::string_view section, std::string_view key) {
+    return IniDelete(SettingsPath, section, key);
+}
+
 int SettingToNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {

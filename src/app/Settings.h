@@ -16,6 +16,9 @@ std::string ReadSetting(std::string_view section, std::string_view key, std::str
 // file's folder is created (mode 0700) when it is missing.
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
+// Removes the key (IniDelete); a missing file or key is success.
+bool DeleteSetting(std::string_view section, std::string_view key);
+
 // A value read as a number: the decimal number at its start, fraction dropped toward zero,
 // 0 when it does not begin with one; clamped to the int range.
 int SettingToNumber(std::string_view text);

@@ -1,0 +1,76 @@
+#pragma once
+// The page 课本 of the parents' centre: the 35 books of the library, each with its ten
+// lessons' characters and how many of them the child knows; 用这一册 stores the chosen book's
+// ten lessons as the child's lessons, 恢复原来的课程 brings the built-in lessons back. The page
+// says which book is in use, and, in a message box, when the lessons could not be saved.
+
+#include "library/BookLibrary.h"
+
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace kivola {
+
+class BookTile;
+class BookView;
+
+class BookPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BookPage(QWidget* parent = nullptr);
+
+    // Characters (UTF-8, one each) the child knows; each book shows how many of its own the
+    // child knows.
+    void SetKnownCharacters(const QSet<QString>& known);
+    // Reads the library and the settings file again (which book is in use).
+    void Refresh();
+
+    // The library file the page reads (by default 课本.dat beside the program); reads it.
+    void SetLibraryPath(const std::string& path);
+
+    // The book shown with its lessons (1..35), 0 when the library has no books.
+    int SelectedBook() const { return m_selected; }
+    void SelectBook(int n);
+    // The book whose lessons are stored, 0 when none is.
+    int BookInUse() const { return m_inUse; }
+    // How many of book n's characters the child knows.
+    int KnownCount(int n) const;
+    // The line under the title: which lessons the child has, or what is wrong.
+    QString StatusText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnUse();
+    void OnRestore();
+    void UpdateState();
+    void ShowFailure(const QString& text);
+    void ShowSelectedTile();
+
+    std::string m_libraryPath;
+    BookLibrary m_library;
+    std::vector<QString> m_characters; // each book's 100 characters
+    QSet<QString> m_known;
+    int m_selected = 0;
+    int m_inUse = 0;
+    bool m_storedLessons = false;
+
+    QLabel* m_status = nullptr;
+    QScrollArea* m_shelf = nullptr;
+    std::vector<BookTile*> m_tiles;
+    BookView* m_view = nullptr;
+    QPushButton* m_use = nullptr;
+    QPushButton* m_restore = nullptr;
+};
+
+} // namespace kivola
