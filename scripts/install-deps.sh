@@ -18,6 +18,9 @@ PACKAGES=(
   fonts-arphic-gkai00mp fonts-arphic-gbsn00lp
   # pinyin data set the character database is built from
   golang-github-mozillazg-go-pinyin-dev
+  # the npm client that fetches the stroke-order data (hanzi-writer-data); Unihan's stroke
+  # counts the stroke data is checked against
+  unicode-data
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
@@ -31,6 +34,12 @@ PACKAGES=(
 # `install-deps.sh fuzz` adds what the fuzz harnesses need (clang with libFuzzer).
 if [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
+fi
+
+# The npm client: Debian's, unless one is already there (a Node.js installed from elsewhere
+# brings its own npm, which Debian's package would conflict with).
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
 fi
 
 missing=()
