@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace kivola {
 
 namespace {
@@ -54,16 +56,33 @@ std::vector<StrokeShape> MakeStrokeShapes(const std::vector<strokes::Stroke>& st
     return shapes;
 }
 
-QTransform StrokePlacement(const QLabel& cell) {
+QRectF StrokeBounds(const std::vector<StrokeShape>& strokes) {
+    QRectF bounds;
+    for (const StrokeShape& stroke : strokes) {
+        bounds = bounds.united(stroke.outline.boundingRect());
+    }
+    return bounds;
+}
+
+QTransform StrokePlacement(const QLabel& cell, const QRectF& bounds) {
     const QFont& font = cell.font();
-    const double em = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     const QFontMetricsF metrics(font);
     const Qt::Alignment alignment =
         QStyle::visualAlignment(cell.layoutDirection(), cell.alignment());
     const QRectF text =
         metrics.boundingRect(QRectF(cell.contentsRect()), static_cast<int>(alignment), cell.text());
+    const QPointF origin(text.left(), text.top() + metrics.ascent());
+    const QRectF ink = metrics.tightBoundingRect(cell.text()).translated(origin);
     QTransform placement;
-    placement.translate(text.center().x() - em / 2, text.top() + metrics.ascent());
+    if (ink.width() >= 2 && ink.height() >= 2 && bounds.width() > 0 && bounds.height() > 0) {
+        const double scale = std::min(ink.width() / bounds.width(), ink.height() / bounds.height());
+        placement.translate(ink.center().x(), ink.center().y());
+        placement.scale(scale, -scale);
+        placement.translate(-bounds.center().x(), -bounds.center().y());
+        return placement;
+    }
+    const double em = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    placement.translate(text.center().x() - em / 2, origin.y());
     placement.scale(em / 1024.0, -em / 1024.0);
     return placement;
 }
@@ -151,6 +170,7 @@ void StrokeAnimator::Play(QLabel* cell, const std::string& programFolder) {
     run.start = m_clock();
     run.length = strokes::TimelineLength(static_cast<int>(strokes.size()), m_pace);
     run.shapes = MakeStrokeShapes(strokes);
+    run.bounds = StrokeBounds(run.shapes);
     m_runs.push_back(std::move(run));
     cell->installEventFilter(this);
     cell->update();
@@ -219,7 +239,8 @@ bool StrokeAnimator::eventFilter(QObject* watched, QEvent* event) {
         // The background is filled already; the strokes take the place of the text.
         QLabel* cell = run.cell;
         QPainter painter(cell);
-        PaintStrokes(painter, run.shapes, m_clock() - run.start, m_pace, StrokePlacement(*cell),
+        PaintStrokes(painter, run.shapes, m_clock() - run.start, m_pace,
+                     StrokePlacement(*cell, run.bounds),
                      cell->palette().color(cell->foregroundRole()));
         return true;
     }

@@ -32,9 +32,13 @@ struct StrokeShape {
 };
 std::vector<StrokeShape> MakeStrokeShapes(const std::vector<strokes::Stroke>& strokes);
 
-// Where the data's grid lies on cell: one em of the cell's font is 1024 units, the grid's
-// baseline on the baseline of the cell's text, centred where the text is.
-QTransform StrokePlacement(const QLabel& cell);
+// Where the data's grid lies on cell: the strokes' bounds (on the grid, y upward) fitted into
+// the ink of the cell's character in its font, keeping their proportions, so the drawing
+// ends where the character then stands. Without ink to fit (a font without the character),
+// one em of the cell's font is 1024 units and the grid's baseline lies on the text's.
+QTransform StrokePlacement(const QLabel& cell, const QRectF& bounds);
+// The bounds of every stroke's outline.
+QRectF StrokeBounds(const std::vector<StrokeShape>& strokes);
 
 // Paints strokes as they stand elapsedMs after the start, in colour, with placement.
 void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
@@ -80,6 +84,7 @@ private:
         std::int64_t start = 0;
         std::int64_t length = 0;
         std::vector<StrokeShape> shapes;
+        QRectF bounds;
     };
     const strokes::StrokeFile* Data(const std::string& programFolder);
     void Finish(std::size_t index);

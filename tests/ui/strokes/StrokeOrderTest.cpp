@@ -100,7 +100,7 @@ private:
         image.fill(cell->palette().color(QPalette::Window));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setTransform(StrokePlacement(*cell));
+        painter.setTransform(StrokePlacement(*cell, StrokeBounds(m_yong)));
         for (int s : strokes) {
             painter.fillPath(m_yong[static_cast<std::size_t>(s)].outline,
                              cell->palette().color(QPalette::WindowText));
