@@ -19,7 +19,7 @@ PACKAGES=(
   # pinyin data set the character database is built from
   golang-github-mozillazg-go-pinyin-dev
   # the library of lessons: the common characters and stroke counts (Unihan), how frequent
-  # each character is (jieba's dictionary)
+  # each character is (jieba's dictionary); Unihan's stroke counts also check the stroke data
   unicode-data python3-jieba
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -34,6 +34,12 @@ PACKAGES=(
 # `install-deps.sh fuzz` adds what the fuzz harnesses need (clang with libFuzzer).
 if [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
+fi
+
+# The npm client: Debian's, unless one is already there (a Node.js installed from elsewhere
+# brings its own npm, which Debian's package would conflict with).
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
 fi
 
 missing=()

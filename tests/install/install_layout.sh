@@ -23,6 +23,9 @@ need /usr/lib/kivola/汉字库.db
 need /usr/lib/kivola/课本.dat
 need /usr/share/doc/kivola/copyright
 need /usr/lib/kivola/Help.chm
+need /usr/lib/kivola/笔顺.dat
+need /usr/lib/kivola/笔顺-ARPHICPL.TXT
+need /usr/share/doc/kivola/copyright
 need /usr/share/applications/org.kivola.Kivola.desktop
 need /usr/share/metainfo/org.kivola.Kivola.metainfo.xml
 for size in 16 22 24 32 48 64 128 256; do

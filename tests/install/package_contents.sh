@@ -23,7 +23,8 @@ entry_of() { # the listing line of a path, e.g. ./usr/bin/kivola
     awk -v p="$1" '$6 == p' <<<"$listing"
 }
 for path in ./usr/lib/kivola/kivola ./usr/lib/kivola/汉字库.db ./usr/lib/kivola/Help.chm \
-    ./usr/lib/kivola/课本.dat ./usr/share/doc/kivola/copyright \
+    ./usr/lib/kivola/课本.dat ./usr/lib/kivola/笔顺.dat ./usr/lib/kivola/笔顺-ARPHICPL.TXT \
+    ./usr/share/doc/kivola/copyright \
     ./usr/share/applications/org.kivola.Kivola.desktop \
     ./usr/share/metainfo/org.kivola.Kivola.metainfo.xml \
     ./usr/share/icons/hicolor/256x256/apps/org.kivola.Kivola.png; do

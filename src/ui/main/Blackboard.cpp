@@ -8,6 +8,7 @@
 #include "ui/main/KeyFilter.h"
 #include "ui/main/LabelStyle.h"
 #include "ui/main/Tags.h"
+#include "ui/strokes/StrokeAnimator.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ Blackboard::Blackboard(QWidget* parent) : Canvas(parent) {
     学习测试 = MakeCell(QStringLiteral("学习测试"), QRect(25, 45, 120, 120), 2001);
     学习测试->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     学习测试->hide();
+    m_strokes = new StrokeAnimator(this);
 }
 
 ClickLabel* Blackboard::MakeCell(const QString& name, const QRect& place, int tag) {
@@ -117,6 +119,7 @@ ClickLabel* Blackboard::Cell(int tag) const {
 }
 
 void Blackboard::ShowLesson() {
+    m_strokes->StopAll();
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<std::string> pinyin = LessonPinyinList(CurrentLesson);
@@ -152,6 +155,7 @@ void Blackboard::SetCellGroup(int tagOffset, const QColor& text, const QColor& b
 }
 
 void Blackboard::SetLook(bool test) {
+    m_strokes->StopAll();
     const QColor board = BlackboardColour();
     SetCellGroup(0, m_characterColour, board, true);
     SetCellGroup(1000, m_pinyinColour, board, !test);

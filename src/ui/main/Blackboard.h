@@ -10,6 +10,7 @@
 namespace kivola {
 
 class ClickLabel;
+class StrokeAnimator;
 
 class Blackboard final : public Canvas {
     Q_OBJECT
@@ -53,6 +54,8 @@ public:
     void SetCharacterFace(const QString& family, Qt::Alignment vertical);
     // The arrow over the board, the character and card cursors over the templates.
     void SetCursors();
+    // Clicked characters writing themselves; a new lesson or the test's look ends them all.
+    StrokeAnimator& Strokes() const { return *m_strokes; }
 
 signals:
     void CharacterClicked(ClickLabel* cell);
@@ -69,6 +72,7 @@ private:
     ClickLabel* 学习测试 = nullptr;
     QColor m_characterColour;
     QColor m_pinyinColour;
+    StrokeAnimator* m_strokes = nullptr;
 };
 
 } // namespace kivola

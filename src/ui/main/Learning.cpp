@@ -14,6 +14,7 @@
 #include "ui/secondary/AboutWindow.h"
 #include "ui/secondary/ExitConfirmWindow.h"
 #include "ui/secondary/TrayIcon.h"
+#include "ui/strokes/StrokeAnimator.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -56,6 +57,7 @@ void MainWindow::OnCharacterClicked(ClickLabel* cell) {
         m_services.speech->Stop();
         m_services.speech->Speak(FromQ(cell->text()));
     }
+    m_board->Strokes().Play(cell, ProgramFolder());
 }
 
 void MainWindow::OpenHelp() {
@@ -73,6 +75,7 @@ void MainWindow::SetPinyinShown(bool shown) {
 }
 
 void MainWindow::SwitchPinyin() {
+    m_board->Strokes().StopAll();
     SetPinyinShown(!PinyinShown());
     m_board->SetCellGroup(1000, m_board->PinyinColour(), m_board->BlackboardColour(),
                           PinyinShown());

@@ -1,0 +1,204 @@
+#include "strokes/StrokeFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace kivola::strokes {
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'R', 'K', '1', '\0'};
+constexpr std::size_t kHeaderSize = sizeof(kMagic) + 4;
+constexpr std::size_t kIndexEntrySize = 8;
+// No character has more; a larger count means a damaged record.
+constexpr std::uint32_t kMostStrokes = 64;
+constexpr std::uint32_t kMostSteps = 4096;
+
+std::uint32_t U32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Reads one record's bytes; every read checks the end, a failed read sticks.
+class Cursor {
+public:
+    Cursor(const unsigned char* at, const unsigned char* end) : m_at(at), m_end(end) {}
+    bool ok() const { return m_ok; }
+
+    std::uint32_t Varint() {
+        std::uint32_t value = 0;
+        for (int shift = 0; shift < 32; shift += 7) {
+            if (m_at == m_end) {
+                m_ok = false;
+                return 0;
+            }
+            const unsigned char byte = *m_at++;
+            value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                return value;
+            }
+        }
+        m_ok = false;
+        return 0;
+    }
+    int Signed() {
+        const std::uint32_t z = Varint();
+        return (z & 1) != 0 ? -static_cast<int>(z >> 1) - 1 : static_cast<int>(z >> 1);
+    }
+    unsigned char Byte() {
+        if (m_at == m_end) {
+            m_ok = false;
+            return 0;
+        }
+        return *m_at++;
+    }
+    // The next point: a difference from the last one.
+    Point NextPoint() {
+        m_point.x += Signed();
+        m_point.y += Signed();
+        return m_point;
+    }
+
+private:
+    const unsigned char* m_at;
+    const unsigned char* m_end;
+    Point m_point;
+    bool m_ok = true;
+};
+
+} // namespace
+
+int PointCount(StepKind kind) {
+    switch (kind) {
+    case StepKind::Move:
+    case StepKind::Line:
+        return 1;
+    case StepKind::Quad:
+        return 2;
+    case StepKind::Cubic:
+        return 3;
+    case StepKind::Close:
+        return 0;
+    }
+    return 0;
+}
+
+const char* StrokeFile::FileName() {
+    return "笔顺.dat";
+}
+
+std::unique_ptr<StrokeFile> StrokeFile::Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) < kHeaderSize) {
+        ::close(fd);
+        return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto* data = static_cast<const unsigned char*>(mapped);
+    const std::size_t count = U32(data + sizeof(kMagic));
+    bool good = std::memcmp(data, kMagic, sizeof(kMagic)) == 0 &&
+                count <= (size - kHeaderSize) / kIndexEntrySize;
+    // Code points rise and records lie in order inside the file, so a lookup can trust them.
+    const std::size_t bodyStart = kHeaderSize + count * kIndexEntrySize;
+    std::size_t lastOffset = bodyStart;
+    for (std::size_t i = 0; good && i < count; ++i) {
+        const unsigned char* entry = data + kHeaderSize + i * kIndexEntrySize;
+        const std::size_t offset = U32(entry + 4);
+        good = offset >= lastOffset && offset <= size &&
+               (i == 0 || U32(entry) > U32(entry - kIndexEntrySize));
+        lastOffset = offset;
+    }
+    if (!good) {
+        ::munmap(mapped, size);
+        return nullptr;
+    }
+    return std::unique_ptr<StrokeFile>(new StrokeFile(data, size, count));
+}
+
+StrokeFile::StrokeFile(const unsigned char* data, std::size_t size, std::size_t count)
+    : m_data(data), m_size(size), m_count(count) {}
+
+StrokeFile::~StrokeFile() {
+    ::munmap(const_cast<unsigned char*>(m_data), m_size);
+}
+
+char32_t StrokeFile::CodeAt(std::size_t i) const {
+    return i < m_count ? U32(m_data + kHeaderSize + i * kIndexEntrySize) : 0;
+}
+
+std::size_t StrokeFile::RecordEnd(std::size_t i) const {
+    return i + 1 < m_count ? U32(m_data + kHeaderSize + (i + 1) * kIndexEntrySize + 4) : m_size;
+}
+
+bool StrokeFile::Find(char32_t character, std::vector<Stroke>* strokes) const {
+    strokes->clear();
+    std::size_t low = 0;
+    std::size_t high = m_count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (CodeAt(middle) < character) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low == m_count || CodeAt(low) != character) {
+        return false;
+    }
+    const std::size_t start = U32(m_data + kHeaderSize + low * kIndexEntrySize + 4);
+    Cursor in(m_data + start, m_data + RecordEnd(low));
+    const std::uint32_t strokeCount = in.Varint();
+    if (!in.ok() || strokeCount == 0 || strokeCount > kMostStrokes) {
+        return false;
+    }
+    strokes->resize(strokeCount);
+    for (Stroke& stroke : *strokes) {
+        const std::uint32_t steps = in.Varint();
+        if (!in.ok() || steps > kMostSteps) {
+            strokes->clear();
+            return false;
+        }
+        stroke.outline.resize(steps);
+        for (Step& step : stroke.outline) {
+            const unsigned char kind = in.Byte();
+            if (kind > static_cast<unsigned char>(StepKind::Close)) {
+                strokes->clear();
+                return false;
+            }
+            step.kind = static_cast<StepKind>(kind);
+            for (int p = 0; p < PointCount(step.kind); ++p) {
+                step.points[p] = in.NextPoint();
+            }
+        }
+        const std::uint32_t points = in.Varint();
+        if (!in.ok() || points > kMostSteps) {
+            strokes->clear();
+            return false;
+        }
+        stroke.median.resize(points);
+        for (Point& point : stroke.median) {
+            point = in.NextPoint();
+        }
+    }
+    if (!in.ok()) {
+        strokes->clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kivola::strokes

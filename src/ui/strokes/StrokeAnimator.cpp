@@ -1,0 +1,250 @@
+#include "ui/strokes/StrokeAnimator.h"
+
+#include "app/Preferences.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace kivola {
+
+namespace {
+
+// The pen along the centre line, in grid units: wider than any stroke, so that inside the
+// outline it covers the stroke's whole width. Its ends are flat, so the stroke grows no
+// further than the pen has gone; the line it follows is lengthened by half its width at both
+// ends to reach the corners of the stroke's ends.
+constexpr double kPenWidth = 200;
+
+} // namespace
+
+std::vector<StrokeShape> MakeStrokeShapes(const std::vector<strokes::Stroke>& strokes) {
+    using strokes::StepKind;
+    std::vector<StrokeShape> shapes;
+    shapes.reserve(strokes.size());
+    for (const strokes::Stroke& stroke : strokes) {
+        StrokeShape shape;
+        auto at = [](const strokes::Point& p) { return QPointF(p.x, p.y); };
+        for (const strokes::Step& step : stroke.outline) {
+            switch (step.kind) {
+            case StepKind::Move:
+                shape.outline.moveTo(at(step.points[0]));
+                break;
+            case StepKind::Line:
+                shape.outline.lineTo(at(step.points[0]));
+                break;
+            case StepKind::Quad:
+                shape.outline.quadTo(at(step.points[0]), at(step.points[1]));
+                break;
+            case StepKind::Cubic:
+                shape.outline.cubicTo(at(step.points[0]), at(step.points[1]), at(step.points[2]));
+                break;
+            case StepKind::Close:
+                shape.outline.closeSubpath();
+                break;
+            }
+        }
+        shape.path = strokes::Lengthened(stroke.median, kPenWidth / 2);
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+QRectF StrokeBounds(const std::vector<StrokeShape>& strokes) {
+    QRectF bounds;
+    for (const StrokeShape& stroke : strokes) {
+        bounds = bounds.united(stroke.outline.boundingRect());
+    }
+    return bounds;
+}
+
+QTransform StrokePlacement(const QLabel& cell, const QRectF& bounds) {
+    const QFont& font = cell.font();
+    const QFontMetricsF metrics(font);
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(cell.layoutDirection(), cell.alignment());
+    const QRectF text =
+        metrics.boundingRect(QRectF(cell.contentsRect()), static_cast<int>(alignment), cell.text());
+    const QPointF origin(text.left(), text.top() + metrics.ascent());
+    const QRectF ink = metrics.tightBoundingRect(cell.text()).translated(origin);
+    QTransform placement;
+    if (ink.width() >= 2 && ink.height() >= 2 && bounds.width() > 0 && bounds.height() > 0) {
+        const double scale = std::min(ink.width() / bounds.width(), ink.height() / bounds.height());
+        placement.translate(ink.center().x(), ink.center().y());
+        placement.scale(scale, -scale);
+        placement.translate(-bounds.center().x(), -bounds.center().y());
+        return placement;
+    }
+    const double em = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    placement.translate(text.center().x() - em / 2, origin.y());
+    placement.scale(em / 1024.0, -em / 1024.0);
+    return placement;
+}
+
+void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
+                  std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
+                  const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(placement, true);
+    QPen pen(colour, kPenWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const double share = strokes::StrokeShare(static_cast<int>(i), elapsedMs, pace);
+        if (share <= 0) {
+            break;
+        }
+        const StrokeShape& stroke = strokes[i];
+        if (share >= 1) {
+            painter.fillPath(stroke.outline, colour);
+            continue;
+        }
+        const std::vector<strokes::PointF> grown = strokes::LineStart(stroke.path, share);
+        if (grown.size() < 2) {
+            continue;
+        }
+        QPainterPath line(QPointF(grown[0].x, grown[0].y));
+        for (std::size_t p = 1; p < grown.size(); ++p) {
+            line.lineTo(grown[p].x, grown[p].y);
+        }
+        painter.save();
+        painter.setClipPath(stroke.outline, Qt::IntersectClip);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+StrokeAnimator::StrokeAnimator(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("StrokeAnimator"));
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    m_clock = [steady] { return static_cast<std::int64_t>(steady->elapsed()); };
+    m_frames.setInterval(kFrameMs);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    connect(&m_frames, &QTimer::timeout, this, &StrokeAnimator::Tick);
+}
+
+StrokeAnimator::~StrokeAnimator() {
+    StopAll();
+}
+
+void StrokeAnimator::SetClock(std::function<std::int64_t()> clock) {
+    m_clock = std::move(clock);
+}
+
+const strokes::StrokeFile* StrokeAnimator::Data(const std::string& programFolder) {
+    // Looked for once: a missing file stays missing for this run of the program.
+    if (!m_looked) {
+        m_looked = true;
+        m_file = strokes::StrokeFile::Open(programFolder + "/" + strokes::StrokeFile::FileName());
+    }
+    return m_file.get();
+}
+
+void StrokeAnimator::Play(QLabel* cell, const std::string& programFolder) {
+    Stop(cell);
+    if (!ShowsStrokeOrder()) {
+        return;
+    }
+    const QString text = cell->text();
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() != 1) {
+        return;
+    }
+    const strokes::StrokeFile* file = Data(programFolder);
+    std::vector<strokes::Stroke> strokes;
+    if (file == nullptr || !file->Find(static_cast<char32_t>(characters[0]), &strokes)) {
+        return;
+    }
+    Run run;
+    run.cell = cell;
+    run.text = text;
+    run.start = m_clock();
+    run.length = strokes::TimelineLength(static_cast<int>(strokes.size()), m_pace);
+    run.shapes = MakeStrokeShapes(strokes);
+    run.bounds = StrokeBounds(run.shapes);
+    m_runs.push_back(std::move(run));
+    cell->installEventFilter(this);
+    cell->update();
+    if (!m_frames.isActive()) {
+        m_frames.start();
+    }
+}
+
+void StrokeAnimator::Finish(std::size_t index) {
+    QPointer<QLabel> cell = m_runs[index].cell;
+    m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (cell != nullptr) {
+        cell->removeEventFilter(this);
+        cell->update();
+    }
+    if (m_runs.empty()) {
+        m_frames.stop();
+    }
+}
+
+void StrokeAnimator::Stop(QLabel* cell) {
+    for (std::size_t i = 0; i < m_runs.size(); ++i) {
+        if (m_runs[i].cell == cell) {
+            Finish(i);
+            return;
+        }
+    }
+}
+
+void StrokeAnimator::StopAll() {
+    while (!m_runs.empty()) {
+        Finish(m_runs.size() - 1);
+    }
+}
+
+bool StrokeAnimator::Playing(const QLabel* cell) const {
+    for (const Run& run : m_runs) {
+        if (run.cell == cell) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void StrokeAnimator::Tick() {
+    const std::int64_t now = m_clock();
+    for (std::size_t i = m_runs.size(); i-- > 0;) {
+        Run& run = m_runs[i];
+        // A cell that is gone, done, or shows another text now ends its drawing.
+        if (run.cell == nullptr || now - run.start >= run.length || run.cell->text() != run.text) {
+            Finish(i);
+        } else {
+            run.cell->update();
+        }
+    }
+}
+
+bool StrokeAnimator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint) {
+        return false;
+    }
+    for (const Run& run : m_runs) {
+        if (run.cell != watched || run.cell->text() != run.text) {
+            continue;
+        }
+        // The background is filled already; the strokes take the place of the text.
+        QLabel* cell = run.cell;
+        QPainter painter(cell);
+        PaintStrokes(painter, run.shapes, m_clock() - run.start, m_pace,
+                     StrokePlacement(*cell, run.bounds),
+                     cell->palette().color(cell->foregroundRole()));
+        return true;
+    }
+    return false;
+}
+
+} // namespace kivola

@@ -1,0 +1,107 @@
+// The stroke file the build makes, over all of it: every character of GB2312 has strokes,
+// each stroke has an outline and a centre line, and the 3,500 common characters have as many
+// strokes as Unihan counts.
+#include "strokes/StrokeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace kivola::strokes;
+
+namespace {
+
+std::unique_ptr<StrokeFile> BuiltFile() {
+    const char* bin = std::getenv("KIVOLA_BIN_DIR");
+    return StrokeFile::Open(std::string(bin != nullptr ? bin : ".") + "/" + StrokeFile::FileName());
+}
+
+// "code [count]" lines of a check list, code in hexadecimal.
+std::map<char32_t, int> CheckList(const char* name) {
+    std::map<char32_t, int> list;
+    std::ifstream in(std::string(KIVOLA_STROKE_CHECKS) + "/" + name);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        unsigned long code = 0;
+        int count = 0;
+        fields >> std::hex >> code >> std::dec >> count;
+        list[static_cast<char32_t>(code)] = count;
+    }
+    return list;
+}
+
+std::string Hex(char32_t code) {
+    std::ostringstream out;
+    out << "U+" << std::hex << std::uppercase << static_cast<unsigned long>(code);
+    return out.str();
+}
+
+} // namespace
+
+TEST(StrokeData, EveryGb2312CharacterHasWellFormedStrokes) {
+    const auto file = BuiltFile();
+    ASSERT_NE(file, nullptr);
+    const std::map<char32_t, int> gb2312 = CheckList("GB2312.txt");
+    ASSERT_EQ(gb2312.size(), 6763u);
+    std::vector<Stroke> strokes;
+    for (const auto& entry : gb2312) {
+        const std::string name = Hex(entry.first);
+        ASSERT_TRUE(file->Find(entry.first, &strokes)) << name;
+        for (std::size_t s = 0; s < strokes.size(); ++s) {
+            const Stroke& stroke = strokes[s];
+            // An outline is a closed shape that starts with a move; a centre line has a
+            // start and an end.
+            ASSERT_GE(stroke.outline.size(), 3u) << name << " stroke " << s;
+            EXPECT_EQ(stroke.outline.front().kind, StepKind::Move) << name << " stroke " << s;
+            EXPECT_EQ(stroke.outline.back().kind, StepKind::Close) << name << " stroke " << s;
+            EXPECT_GE(stroke.median.size(), 2u) << name << " stroke " << s;
+            for (const Point& p : stroke.median) {
+                EXPECT_TRUE(p.x >= -200 && p.x <= 1224 && p.y >= -300 && p.y <= 1100)
+                    << name << " stroke " << s;
+            }
+        }
+    }
+}
+
+TEST(StrokeData, CommonCharactersHaveUnihansStrokeCounts) {
+    const auto file = BuiltFile();
+    ASSERT_NE(file, nullptr);
+    const std::map<char32_t, int> common = CheckList("COMMON.txt");
+    ASSERT_EQ(common.size(), 3500u);
+    std::vector<Stroke> strokes;
+    for (const auto& [code, count] : common) {
+        ASSERT_TRUE(file->Find(code, &strokes)) << Hex(code);
+        EXPECT_EQ(static_cast<int>(strokes.size()), count) << Hex(code);
+    }
+}
+
+TEST(StrokeData, KnownCharactersAndGbksCompatibilityIdeographs) {
+    const auto file = BuiltFile();
+    ASSERT_NE(file, nullptr);
+    std::vector<Stroke> strokes;
+    // 永 as the package writes it: "M 440 788 Q 497 731 535 718 ...", its first centre line
+    // [[428, 824], [503, 781], [533, 756], [539, 741]], and a cubic curve in the last stroke.
+    ASSERT_TRUE(file->Find(U'永', &strokes));
+    ASSERT_EQ(strokes.size(), 5u);
+    EXPECT_EQ(strokes[0].outline[0].points[0], (Point{440, 788}));
+    EXPECT_EQ(strokes[0].outline[1].kind, StepKind::Quad);
+    EXPECT_EQ(strokes[0].outline[1].points[1], (Point{535, 718}));
+    EXPECT_EQ(strokes[0].median,
+              (std::vector<Point>{{428, 824}, {503, 781}, {533, 756}, {539, 741}}));
+    EXPECT_EQ(strokes[4].outline[2].kind, StepKind::Cubic);
+
+    // GBK's U+F92C stands for 郎 and is written as it.
+    std::vector<Stroke> lang;
+    ASSERT_TRUE(file->Find(U'郎', &lang));
+    ASSERT_TRUE(file->Find(U'\uF92C', &strokes));
+    ASSERT_EQ(strokes.size(), lang.size());
+    EXPECT_EQ(strokes.back().median, lang.back().median);
+
+    // Only what GBK writes: no Latin letter, no character beyond GBK.
+    EXPECT_FALSE(file->Find(U'A', &strokes));
+    EXPECT_FALSE(file->Find(U'\u9FA6', &strokes));
+}
