@@ -19,8 +19,10 @@ import struct
 import subprocess
 import sys
 
-# The board's own coordinates: the blackboard on the 800x600 board, and its cells inside it.
+# The board's own coordinates: the dark board area on the 800x600 board (the lesson's title
+# and the clock are written on its top strip), the blackboard of cells on it, and the cells.
 BOARD_W, BOARD_H = 800, 600
+BOARD_AREA = (15, 86, 770, 386)
 BLACKBOARD = (30, 122, 740, 350)
 CHARACTER_CELL = (25, 45, 120, 120)
 PINYIN_CELL = (25, 15, 120, 30)
@@ -89,31 +91,31 @@ def check_board(path, width, height, factor):
     if (picture.width, picture.height) != (width, height):
         return [f"the screenshot is {picture.width}x{picture.height}"]
     place = Placement(width, height, factor)
-    left, top, right, bottom = place.rect(*BLACKBOARD)
     problems = []
     slack = math.ceil(factor) + 1
-    # The blackboard's colour, in its margin above the first row of pinyin.
+    # The board's colour, in the blackboard's margin above the first row of pinyin.
     margin_x, margin_y = place.rect(400, BLACKBOARD[1] + 6, 1, 1)[:2]
     colour = picture.at(margin_x, margin_y)
-    # Its edges: along the top margin, and down the left margin beside the cells.
+    # The board area's edges: along that margin, and down a column between two cells
+    # that the title and the clock leave free.
     found_left = run_along(picture, margin_x, margin_y, -1, 0, colour)[0]
     found_right = run_along(picture, margin_x, margin_y, 1, 0, colour)[0] + 1
-    column_x, middle_y = place.rect(BLACKBOARD[0] + 10, 300, 1, 1)[:2]
+    column_x, middle_y = place.rect(600, 300, 1, 1)[:2]
     found_top = run_along(picture, column_x, middle_y, 0, -1, colour)[1]
     found_bottom = run_along(picture, column_x, middle_y, 0, 1, colour)[1] + 1
+    expected = place.rect(*BOARD_AREA)
     found = (found_left, found_top, found_right, found_bottom)
-    print(f"blackboard: expected {left},{top} to {right},{bottom}; "
-          f"found {found_left},{found_top} to {found_right},{found_bottom}")
-    for name, want, got in zip(("left", "top", "right", "bottom"),
-                               (left, top, right, bottom), found):
+    print("board area: expected {},{} to {},{}; found {},{} to {},{}".format(*expected, *found))
+    for name, want, got in zip(("left", "top", "right", "bottom"), expected, found):
         if abs(want - got) > slack:
-            problems.append(f"the blackboard's {name} edge is at {got}, not {want}")
+            problems.append(f"the board area's {name} edge is at {got}, not {want}")
     if problems:
         return problems
 
     # Ink: whatever is drawn on the blackboard in another colour. All of it must lie in
     # the cells, each character cell must hold a character near its middle, each pinyin
     # cell its syllable.
+    left, top, right, bottom = place.rect(*BLACKBOARD)
     rects = [(kind, n, place.rect(*r)) for kind, n, r in cells()]
     ink = {(kind, n): [] for kind, n, _ in rects}
     stray = []
@@ -138,10 +140,10 @@ def check_board(path, width, height, factor):
         cy = (min(p[1] for p in points) + max(p[1] for p in points)) / 2
         off_x = abs(cx - (x0 + x1) / 2) / (x1 - x0)
         off_y = abs(cy - (y0 + y1) / 2) / (y1 - y0)
-        if kind == "character" and (off_x > 0.15 or off_y > 0.15):
+        if kind == "character" and (off_x > 0.08 or off_y > 0.08):
             problems.append(f"the character in cell {n} is centred at {cx:.0f},{cy:.0f}, "
                             f"off the cell's middle by {off_x:.0%} and {off_y:.0%}")
-        if kind == "pinyin" and off_x > 0.15:
+        if kind == "pinyin" and off_x > 0.05:
             problems.append(f"the pinyin in cell {n} is centred at x {cx:.0f}, off by {off_x:.0%}")
     print(f"cells: ten characters and ten syllables inked; {len(stray)} stray pixels")
     return problems

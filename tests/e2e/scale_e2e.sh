@@ -56,7 +56,10 @@ scale_start() {
         if [ -n "$box" ]; then
             xdotool windowfocus --sync "$box" key Escape 2>/dev/null || true
         fi
-        if [ "$(e2e_sizes)" = "$E2E_W $E2E_H" ]; then
+        # One window that covers the screen: at a fractional scale its logical size may
+        # come to a pixel more than the screen.
+        if e2e_sizes | awk -v w="$E2E_W" -v h="$E2E_H" '
+            { n++; d = ($1 - w) ^ 2 + ($2 - h) ^ 2 } END { exit !(n == 1 && d <= 2) }'; then
             xdotool mousemove 0 0
             sleep 0.5
             return 0
