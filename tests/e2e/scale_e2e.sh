@@ -174,10 +174,10 @@ sharpness() {
 e2e_dispatch "$@"
 
 e2e_need_tools
-command -v pulseaudio >/dev/null && command -v parec >/dev/null || {
+if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
     echo "pulseaudio is missing: skipped"
-    exit $E2E_SKIP
-}
+    exit "$E2E_SKIP"
+fi
 e2e_prepare
 e2e_under_x board || exit 1
 echo "the board at $SCALE_FACTOR on $E2E_SCREEN: in place, heard, and its lessons change"
