@@ -1,7 +1,9 @@
 #include "ui/main/ProgramMain.h"
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "app/Shutdown.h"
+#include "display/ScreenScale.h"
 #include "progress/LearningRecord.h"
 #include "progress/RecordSchema.h"
 #include "speech/QtAudioOutput.h"
@@ -19,6 +21,8 @@ namespace kivola {
 
 int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adjust) {
     QApplication app(argc, argv);
+    // Before any window: a large screen draws the whole program larger.
+    EnlargeForScreen(ProgramDirectory());
     // The program ends only through its exit confirmation, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
