@@ -43,6 +43,24 @@ class Picture:
         i = (y * self.width + x) * 3
         return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
 
+    def ink_in_row(self, y, x0, x1, colour):
+        """The x of every pixel in row y from x0 to x1 (exclusive) that differs from colour
+        by more than 60 (the three channels' differences added). Whole rows are compared
+        at once, so that a large screen is read in seconds."""
+        row = self.pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+        # A pixel that differs by more than 60 differs by more than 20 in some channel.
+        near = 0
+        for channel, value in enumerate(colour):
+            table = bytes(int(abs(v - value) > 20) for v in range(256))
+            near |= int.from_bytes(row[channel::3].translate(table), "big")
+        flags = near.to_bytes(x1 - x0, "big")
+        found, i = [], flags.find(1)
+        while i >= 0:
+            if distance(self.at(x0 + i, y), colour) > 60:
+                found.append(x0 + i)
+            i = flags.find(1, i + 1)
+        return found
+
     def brightness(self, x, y):
         r, g, b = self.at(x, y)
         return 0.299 * r + 0.587 * g + 0.114 * b
@@ -120,11 +138,11 @@ def check_board(path, width, height, factor):
     ink = {(kind, n): [] for kind, n, _ in rects}
     stray = []
     for y in range(top + slack, bottom - slack):
-        for x in range(left + slack, right - slack):
-            if distance(picture.at(x, y), colour) <= 60:
-                continue
-            home = next(((kind, n) for kind, n, (x0, y0, x1, y1) in rects
-                         if x0 - 1 <= x <= x1 and y0 - 1 <= y <= y1), None)
+        row_rects = [(kind, n, (x0, y0, x1, y1)) for kind, n, (x0, y0, x1, y1) in rects
+                     if y0 - 1 <= y <= y1]
+        for x in picture.ink_in_row(y, left + slack, right - slack, colour):
+            home = next(((kind, n) for kind, n, (x0, y0, x1, y1) in row_rects
+                         if x0 - 1 <= x <= x1), None)
             if home is None:
                 stray.append((x, y))
             else:
@@ -150,14 +168,13 @@ def check_board(path, width, height, factor):
 
 
 def changed(first, second, width, height, factor):
-    a, b = Picture(first), Picture(second)
     left, top, right, bottom = Placement(width, height, factor).rect(*BLACKBOARD)
-    total = differ = 0
-    for y in range(top, bottom):
-        for x in range(left, right):
-            total += 1
-            differ += distance(a.at(x, y), b.at(x, y)) > 60
-    return differ / total
+    crop = f"{right - left}x{bottom - top}+{left}+{top}"
+    # ImageMagick counts the pixels that differ by more than a tenth (it reports on stderr).
+    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%",
+                             f"{first}[{crop}]", f"{second}[{crop}]", "null:"],
+                            capture_output=True, text=True)
+    return float(result.stderr.split()[0]) / ((right - left) * (bottom - top))
 
 
 def sharpness(path):

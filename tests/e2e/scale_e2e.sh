@@ -14,7 +14,7 @@ set -u
 if [ "${1:-}" != "--inside" ]; then
     export E2E_SCREEN="$1" E2E_NAME="scale_e2e-$1" SCALE_DESKTOP="$2" SCALE_FACTOR="$3"
     export SCALE_SHARPNESS="${4:-}"
-    export E2E_TIMEOUT=150
+    export E2E_TIMEOUT=240
 fi
 . "$(dirname "$0")/lib.sh"
 

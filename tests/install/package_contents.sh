@@ -55,6 +55,10 @@ for package in libqt6widgets6 libespeak-ng1 libcurl4 libsqlite3-0 espeak-ng-data
     grep -qE "(^|[ ,|])$package([ ,(]|$)" <<<"$depends" ||
         { echo "Depends lacks $package: $depends" >&2; fail=1; }
 done
+# The program sets Qt's display scale through a private interface: the package holds to the
+# exact Qt it was built with.
+grep -qE "(^|[ ,|])qt6-base-abi \(= " <<<"$depends" ||
+    { echo "Depends does not pin qt6-base-abi: $depends" >&2; fail=1; }
 for package in xchm xdg-utils; do
     grep -qE "(^|[ ,|])$package([ ,(]|$)" <<<"$recommends" ||
         { echo "Recommends lacks $package: $recommends" >&2; fail=1; }
