@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt 6: widgets, multimedia, svg
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
   qt6-qpa-plugins
+  # Qt's own texts (dialogs, standard buttons) in Chinese
+  qt6-translations-l10n
   # speech, http, database, fonts
   libespeak-ng-dev espeak-ng-data
   libcurl4-openssl-dev
