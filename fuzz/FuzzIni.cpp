@@ -3,9 +3,8 @@
 // limits, that a write reads back and changes no other key, and that a refused write leaves
 // the file as it was.
 #include "FuzzTempDir.h"
+#include "InputSplitter.h"
 #include "app/IniFile.h"
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +56,7 @@ void CheckValue(const std::string& v) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    fuzz::InputSplitter in(data, size);
     const std::string section = in.ConsumeRandomLengthString(24);
     const std::string key = in.ConsumeRandomLengthString(24);
     const std::string value = in.ConsumeRandomLengthString(64);

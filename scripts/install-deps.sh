@@ -11,6 +11,8 @@ PACKAGES=(
   qt6-qpa-plugins
   # the display scale set before the first window (a private Qt header)
   qt6-base-private-dev
+  # Qt's own texts (dialogs, standard buttons) in Chinese
+  qt6-translations-l10n
   # speech, http, database, fonts
   libespeak-ng-dev espeak-ng-data
   libcurl4-openssl-dev

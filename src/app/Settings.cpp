@@ -69,6 +69,43 @@ bool DeleteSetting(std::string_view section, std::string_view key) {
     return IniDelete(SettingsPath, section, key);
 }
 
+SettingsWriteProblem WhySettingsWriteFails(const std::string& path) {
+    if (path.empty()) {
+        return SettingsWriteProblem::Unknown;
+    }
+    // A link is written through: what counts is the file it names, in its folder.
+    std::string target = path;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) {
+            return SettingsWriteProblem::NotAFile;
+        }
+        target = resolved;
+        std::free(resolved);
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : target.substr(0, slash);
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return SettingsWriteProblem::FolderNotWritable;
+    }
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            return SettingsWriteProblem::NotAFile;
+        }
+        if (access(target.c_str(), W_OK) != 0) {
+            return SettingsWriteProblem::FileReadOnly;
+        }
+    }
+    // The new text goes into a file beside the old one that then takes its place.
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return SettingsWriteProblem::FolderNotWritable;
+    }
+    return SettingsWriteProblem::Unknown;
+}
+
 int SettingToNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
@@ -132,8 +169,14 @@ std::string ChooseCompanionPath(const std::string& programDirectory, const std::
         real = resolved;
         std::free(resolved);
     }
-    if (access(dir.c_str(), W_OK | X_OK) == 0 && !IsSystemDirectory(real)) {
-        return beside;
+    if (!IsSystemDirectory(real)) {
+        // A file already there stays in use even where the folder cannot be written (a
+        // parent may lock it so): it is read as it is, and writes to it fail and say so.
+        struct stat st {};
+        const bool held = stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (held || access(dir.c_str(), W_OK | X_OK) == 0) {
+            return beside;
+        }
     }
     const bool config = folder == UserFolder::Config;
     std::string base = AbsolutePathFromEnvironment(config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");

@@ -1,6 +1,6 @@
 #pragma once
 // The settings file USERdat.ini (in the program's directory, or the user's configuration
-// folder when that directory is not writable). There is no copy of the
+// folder when that directory is not writable and holds no such file). There is no copy of the
 // settings in memory: every read goes to the file, every write goes to it at once.
 // All texts are GBK bytes (use G("...") for literals).
 
@@ -18,6 +18,14 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
 
 // Removes the key (IniDelete); a missing file or key is success.
 bool DeleteSetting(std::string_view section, std::string_view key);
+// Why a write to the settings file at path fails, as far as the file system shows it.
+enum class SettingsWriteProblem {
+    FolderNotWritable, // the folder is missing and cannot be made, or cannot be written
+    FileReadOnly,      // the file is there but may not be written
+    NotAFile,          // something else than a regular file bears its name
+    Unknown,           // nothing to see from outside (a full disk, for example)
+};
+SettingsWriteProblem WhySettingsWriteFails(const std::string& path);
 
 // A value read as a number: the decimal number at its start, fraction dropped toward zero,
 // 0 when it does not begin with one; clamped to the int range.
@@ -52,8 +60,9 @@ std::string MakeSettingsPath(const std::string& programDirectory);
 // Takes a path without "." or ".." parts.
 bool IsSystemDirectory(const std::string& directory);
 
-// Where the settings file lives: in the program's directory when this process may create
-// files there and it is not a system installation (IsSystemDirectory, after resolving links);
+// Where the settings file lives: in the program's directory when it is not a system
+// installation (IsSystemDirectory, after resolving links) and this process may create files
+// there or the file is already there (a regular file, read even where it cannot be written);
 // otherwise $XDG_CONFIG_HOME/kivola/USERdat.ini when XDG_CONFIG_HOME is an absolute path,
 // else $HOME/.config/kivola/USERdat.ini. Creates nothing: the folder appears at the first
 // write.
@@ -64,8 +73,9 @@ std::string ChooseSettingsPath(const std::string& programDirectory);
 enum class UserFolder { Config, Data };
 
 // Where a companion file of the program lives, by the settings file's rule: beside the
-// program when this process may create files there and it is not a system installation,
-// otherwise in the user's folder under kivola/. Creates nothing.
+// program when it is not a system installation and this process may create files there or
+// the file (a regular one) is already there; otherwise in the user's folder under kivola/.
+// Creates nothing.
 std::string ChooseCompanionPath(const std::string& programDirectory, const std::string& fileName,
                                 UserFolder folder);
 

@@ -3,6 +3,7 @@
 #include "app/Gbk.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string_view>
 #include <vector>
@@ -58,6 +59,12 @@ void OpenCharacterDatabase() {
 
 void OpenCharacterDatabaseAt(const std::string& path) {
     CloseCharacterDatabase();
+    // Only a regular file (or a link to one): opening a FIFO or a device would wait for a
+    // writer that never comes.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
     sqlite3* db = nullptr;
     // Read-only: a missing file stays missing instead of being created empty.
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

@@ -11,7 +11,8 @@ namespace kivola {
 inline constexpr const char kCharacterDatabasePassword[] = "Zk7#Rp2;Mv9QxTb4Lw8Hs";
 
 // Opens "汉字库" (our storage adds ".db") relative to the current directory, read-only.
-// Failure is silent: every lookup then finds nothing.
+// Failure is silent: every lookup then finds nothing. Only a regular file is opened (a FIFO,
+// a device or a directory of that name counts as no database).
 void OpenCharacterDatabase();
 
 // Opens the database file at an explicit path (tests, tools).

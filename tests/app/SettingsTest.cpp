@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -126,6 +128,8 @@ struct PlaceCase {
     std::string expected; // "{root}", "{pw}" (the user's home from the password file)
     Who who = Who::Nobody;
     const char* system = "/usr/lib";
+    // What the program directory already holds under the file's name.
+    enum { Nothing, File, Directory } holds = Nothing;
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os) {
@@ -156,6 +160,11 @@ TEST_P(SettingsPlace, IsChosenByTheProgramDirectoryAndTheEnvironment) {
     case ProgramDir::Writable:
     case ProgramDir::ReadOnly:
         std::filesystem::create_directory(program);
+        if (c.holds == PlaceCase::File) {
+            std::ofstream(program + "/USERdat.ini") << "[s]\r\nk=1\r\n";
+        } else if (c.holds == PlaceCase::Directory) {
+            std::filesystem::create_directory(program + "/USERdat.ini");
+        }
         ASSERT_EQ(chmod(program.c_str(), c.programDir == ProgramDir::Writable ? 0777 : 0555), 0);
         break;
     case ProgramDir::Missing:
@@ -260,8 +269,94 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"rootDotDotOutOfUsr", ProgramDir::System, "{root}/config", "{root}/home",
                   "/usr/../tmp/USERdat.ini", Who::Root, "/usr/../tmp"},
         PlaceCase{"nobodyInstalledUnderUsr", ProgramDir::System, "{root}/config", "{root}/home",
-                  "{root}/config/kivola/USERdat.ini"}),
+                  "{root}/config/kivola/USERdat.ini"},
+        // A parent locked the program's folder with the settings in it: they stay in use.
+        PlaceCase{"readOnlyHoldingTheFileKeepsIt", ProgramDir::ReadOnly, "{root}/config",
+                  "{root}/home", "{root}/program/USERdat.ini", Who::Nobody, "/usr/lib",
+                  PlaceCase::File},
+        PlaceCase{"readOnlyHoldingADirectoryOfThatName", ProgramDir::ReadOnly, "{root}/config",
+                  "{root}/home", "{root}/config/kivola/USERdat.ini", Who::Nobody, "/usr/lib",
+                  PlaceCase::Directory}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+
+// Why a write fails, as far as the file system shows it (cases that hold for root too).
+TEST(SettingsWriteProblem, IsSeenFromTheFileSystem) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> make;
+        const char* path; // under the test's directory
+        SettingsWriteProblem expected;
+    };
+    const auto file = [](const std::string& path) { std::ofstream(path) << "[s]\r\nk=1\r\n"; };
+    const Case cases[] = {
+        {"folder is a regular file", [&](const std::string& d) { file(d + "/folder"); },
+         "folder/USERdat.ini", SettingsWriteProblem::FolderNotWritable},
+        {"folder under a regular file", [&](const std::string& d) { file(d + "/folder"); },
+         "folder/kivola/USERdat.ini", SettingsWriteProblem::FolderNotWritable},
+        {"a directory of the file's name",
+         [](const std::string& d) { std::filesystem::create_directory(d + "/USERdat.ini"); },
+         "USERdat.ini", SettingsWriteProblem::NotAFile},
+        {"a FIFO of the file's name",
+         [](const std::string& d) { mkfifo((d + "/USERdat.ini").c_str(), 0600); }, "USERdat.ini",
+         SettingsWriteProblem::NotAFile},
+        {"a dangling link",
+         [](const std::string& d) {
+             std::filesystem::create_symlink(d + "/gone", d + "/USERdat.ini");
+         },
+         "USERdat.ini", SettingsWriteProblem::NotAFile},
+        {"a link into a folder under a regular file",
+         [&](const std::string& d) {
+             file(d + "/folder");
+             std::filesystem::create_symlink(d + "/folder/x", d + "/USERdat.ini");
+         },
+         "USERdat.ini", SettingsWriteProblem::NotAFile},
+        {"a writable file: nothing to see", [&](const std::string& d) { file(d + "/USERdat.ini"); },
+         "USERdat.ini", SettingsWriteProblem::Unknown},
+        {"no file yet in a writable folder", [](const std::string&) {}, "USERdat.ini",
+         SettingsWriteProblem::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDir dir;
+        c.make(dir.Path());
+        EXPECT_EQ(WhySettingsWriteFails(dir.File(c.path)), c.expected);
+    }
+    EXPECT_EQ(WhySettingsWriteFails(""), SettingsWriteProblem::Unknown);
+}
+
+// A read-only folder and a read-only file, for a user who is not root.
+TEST(SettingsWriteProblem, ReadOnlyFolderAndFile) {
+    TestDir dir;
+    std::filesystem::create_directory(dir.File("locked"));
+    std::ofstream(dir.File("locked/USERdat.ini")) << "[s]\r\nk=1\r\n";
+    std::ofstream(dir.File("USERdat.ini")) << "[s]\r\nk=1\r\n";
+    // The file in the locked folder may be written itself; a new one could not take its place.
+    ASSERT_EQ(chmod(dir.File("locked/USERdat.ini").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir.File("USERdat.ini").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.File("locked").c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        const bool folder = WhySettingsWriteFails(dir.File("locked/USERdat.ini")) ==
+                            SettingsWriteProblem::FolderNotWritable;
+        const bool readOnly =
+            WhySettingsWriteFails(dir.File("USERdat.ini")) == SettingsWriteProblem::FileReadOnly;
+        _exit((folder ? 0 : 1) | (readOnly ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir.File("locked").c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot drop root privileges here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "read-only folder not seen";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "read-only file not seen";
+}
 
 // The per-user folder appears at the first write (mode 0700), not before.
 TEST(SettingsPlace, FolderIsCreatedAtTheFirstWrite) {

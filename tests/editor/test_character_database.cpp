@@ -16,6 +16,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -255,6 +257,51 @@ TEST(CharacterDatabaseBadFiles, OpenFailsSilentlyAndLeavesTheFileAlone) {
         if (existed) {
             EXPECT_EQ(ReadFile(path), before);
         }
+    }
+}
+
+// Names that are no regular file: opening returns at once (a FIFO would block the open for
+// good, so each case runs in a child process that an alarm ends) and nothing is found.
+TEST(CharacterDatabaseBadFiles, NoRegularFileIsNoDatabase) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }},
+        {"directory", [](const fs::path& p) { return fs::create_directory(p); }},
+        {"link to a FIFO",
+         [&](const fs::path& p) {
+             const fs::path fifo = dir.path() / "fifo";
+             return mkfifo(fifo.c_str(), 0600) == 0 && symlink(fifo.c_str(), p.c_str()) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path());
+        fs::create_directory(dir.path());
+        const fs::path path = dir.path() / kFileName;
+        ASSERT_TRUE(c.make(path));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            OpenCharacterDatabaseAt(path.string());
+            const bool nothing = Found(G("学")) == "<not found>";
+            CloseCharacterDatabase();
+            {
+                WorkingDirectory cd(dir.path());
+                OpenCharacterDatabase();
+            }
+            _exit(nothing && Found(G("学")) == "<not found>" ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status))
+            << "the open hung (ended by signal " << WTERMSIG(status) << ")";
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     }
 }
 

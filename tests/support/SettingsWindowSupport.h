@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "assets/Assets.h"
+#include "ui/secondary/ProgramMessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,6 +84,37 @@ inline void InModalLoop(std::function<void(QWidget*)> check, std::function<void(
         }
     });
 }
+
+// While it lives, every write to the settings file fails as in a folder that cannot be
+// written, for root too: the settings path lies under a regular file. The save failures the
+// windows report are collected instead of shown.
+class RefusedSaves {
+public:
+    explicit RefusedSaves(const QString& folder) {
+        QFile blocker(folder + QStringLiteral("/blocked"));
+        if (blocker.open(QIODevice::WriteOnly)) {
+            blocker.close();
+        }
+        m_oldPath = SettingsPath;
+        SettingsPath = (folder + QStringLiteral("/blocked/USERdat.ini")).toStdString();
+        SetSaveFailureReporter([this](QWidget*, const QString& text) { reports << text; });
+    }
+    ~RefusedSaves() {
+        SetSaveFailureReporter({});
+        SettingsPath = m_oldPath;
+    }
+    RefusedSaves(const RefusedSaves&) = delete;
+    RefusedSaves& operator=(const RefusedSaves&) = delete;
+
+    QStringList reports;
+
+private:
+    std::string m_oldPath;
+};
+
+// What a refused save of a settings window says.
+inline const QString kFolderNotWritableReport =
+    QStringLiteral("设置没有保存：设置文件所在的文件夹不能写入。");
 
 // Clicks the named button of window.
 inline void ClickButton(QWidget* window, const QString& name) {

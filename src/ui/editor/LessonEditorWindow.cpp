@@ -8,6 +8,7 @@
 #include "ui/editor/LessonEditBox.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/main/Tags.h"
+#include "ui/secondary/ProgramMessage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,9 +51,7 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
         Shower()(parent, icon, title, text);
         return;
     }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    MakeProgramMessage(parent, icon, title, text)->exec();
 }
 
 // The wait cursor for the length of a save; taken back before any message and, at the
@@ -311,8 +310,15 @@ bool LessonEditorWindow::SaveLessonRow(int editTag) {
         return refuse(QStringLiteral("您输入的文字含有不合法字符　　"));
     }
 
-    StoreLesson(title, WithoutSpaces(lesson));
+    const bool stored = StoreLesson(title, WithoutSpaces(lesson));
     wait.Restore();
+    if (!stored) {
+        // The row stays open with its text, to be saved again once the file can be written.
+        ShowMessage(this, QMessageBox::Warning, QStringLiteral("保存失败"),
+                    QStringLiteral("【") + ToQ(title) + QStringLiteral("】没有保存：") +
+                        SaveFailureReason() + QStringLiteral("　　"));
+        return false;
+    }
     ShowMessage(this, QMessageBox::Information, QStringLiteral("保存成功"),
                 QStringLiteral("保存【") + ToQ(title) + QStringLiteral("】成功！　　"));
     return true;

@@ -9,6 +9,7 @@
 #include "speech/QtAudioOutput.h"
 #include "speech/SpeechEngine.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/QtTranslations.h"
 #include "ui/main/Services.h"
 #include "ui/secondary/ExitConfirmWindow.h"
 
@@ -25,6 +26,7 @@ int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adju
     EnlargeForScreen(ProgramDirectory());
     // The program ends only through its exit confirmation, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtChineseTranslations(app);
 
     // The exit routine owns the engine and destroys it; the windows reach it through the
     // services.

@@ -47,27 +47,47 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint
     return length;
 }
 
+// text with its Latin capitals in lower case.
+std::string AsciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 } // namespace
 
-std::vector<std::string> InstalledFamilyNames() {
-    std::vector<std::string> names;
+std::vector<FontNames> InstalledFonts() {
+    std::vector<FontNames> fonts;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
-    FcFontSet* fonts = (pattern != nullptr && objects != nullptr)
-                           ? FcFontList(nullptr, pattern, objects)
-                           : nullptr;
-    if (fonts != nullptr) {
-        for (int f = 0; f < fonts->nfont; ++f) {
+    FcFontSet* set = (pattern != nullptr && objects != nullptr)
+                         ? FcFontList(nullptr, pattern, objects)
+                         : nullptr;
+    if (set != nullptr) {
+        for (int f = 0; f < set->nfont; ++f) {
+            FontNames font;
             FcChar8* family = nullptr;
             for (int k = 0;
-                 FcPatternGetString(fonts->fonts[f], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
-                std::string name(reinterpret_cast<const char*>(family));
-                if (names.empty() || names.back() != name) {
-                    names.push_back(std::move(name));
-                }
+                 FcPatternGetString(set->fonts[f], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+                FcChar8* language = nullptr;
+                const bool known =
+                    FcPatternGetString(set->fonts[f], FC_FAMILYLANG, k, &language) == FcResultMatch;
+                font.push_back({reinterpret_cast<const char*>(family),
+                                known ? reinterpret_cast<const char*>(language) : ""});
+            }
+            const bool repeat = !fonts.empty() && fonts.back().size() == font.size() &&
+                                std::equal(font.begin(), font.end(), fonts.back().begin(),
+                                           [](const FamilyName& a, const FamilyName& b) {
+                                               return a.name == b.name;
+                                           });
+            if (!font.empty() && !repeat) {
+                fonts.push_back(std::move(font));
             }
         }
-        FcFontSetDestroy(fonts);
+        FcFontSetDestroy(set);
     }
     if (objects != nullptr) {
         FcObjectSetDestroy(objects);
@@ -75,7 +95,7 @@ std::vector<std::string> InstalledFamilyNames() {
     if (pattern != nullptr) {
         FcPatternDestroy(pattern);
     }
-    return names;
+    return fonts;
 }
 
 std::string ToHalfWidth(std::string_view utf8) {
@@ -108,19 +128,65 @@ bool IsChineseFontName(std::string_view utf8Name) {
     return gbk::ToUtf8(gbk::FromUtf8(utf8Name)) == utf8Name;
 }
 
-std::vector<std::string> ChineseFontNames(const std::vector<std::string>& enumerated) {
-    std::vector<std::string> kept;
-    for (const std::string& name : enumerated) {
-        // fontconfig may list a family again after other ones: it is shown once.
-        if (IsChineseFontName(name) && std::find(kept.begin(), kept.end(), name) == kept.end()) {
-            kept.push_back(name);
+std::string ListedName(const FontNames& font) {
+    const auto simplified = [](const std::string& language) {
+        const std::string lower = AsciiLower(language);
+        return lower == "zh-cn" || lower == "zh-sg" || lower == "zh-hans";
+    };
+    const FamilyName* other = nullptr;
+    for (const FamilyName& name : font) {
+        if (!IsChineseFontName(name.name)) {
+            continue;
+        }
+        if (simplified(name.language)) {
+            return name.name;
+        }
+        if (other == nullptr) {
+            other = &name;
         }
     }
-    return kept;
+    return other != nullptr ? other->name : std::string();
+}
+
+std::vector<std::string> ListedFontNames(const std::vector<FontNames>& fonts,
+                                         const std::vector<SubstitutedFace>& faces) {
+    std::vector<std::string> listed;
+    const auto isListed = [&listed](const std::string& name) {
+        return std::find(listed.begin(), listed.end(), name) != listed.end();
+    };
+    for (const FontNames& font : fonts) {
+        // Styles of one family may come apart in fontconfig's order: the name is shown once.
+        std::string name = ListedName(font);
+        if (!name.empty() && !isListed(name)) {
+            listed.push_back(std::move(name));
+        }
+    }
+    // Family names match whatever the case of their Latin letters (Qt keeps substitutes in
+    // lower case).
+    const auto installed = [&fonts](const std::string& family) {
+        const std::string wanted = AsciiLower(family);
+        for (const FontNames& font : fonts) {
+            for (const FamilyName& name : font) {
+                if (AsciiLower(name.name) == wanted) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (const SubstitutedFace& face : faces) {
+        if (!IsChineseFontName(face.name) || isListed(face.name)) {
+            continue;
+        }
+        if (std::any_of(face.substitutes.begin(), face.substitutes.end(), installed)) {
+            listed.push_back(face.name);
+        }
+    }
+    return listed;
 }
 
 std::vector<std::string> InstalledChineseFontNames() {
-    return ChineseFontNames(InstalledFamilyNames());
+    return ListedFontNames(InstalledFonts());
 }
 
 } // namespace kivola

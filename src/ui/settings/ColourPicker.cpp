@@ -96,8 +96,13 @@ void ColourPicker::ShowColourDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setWindowTitle(QStringLiteral("其他颜色"));
-    connect(dialog, &QColorDialog::colorSelected, this,
-            [this](const QColor& colour) { ChooseColour(NumberFromColour(colour)); });
+    // Chosen once the dialog has closed (colorSelected comes while it is still shown), so
+    // that a refused colour's warning does not open over it.
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        if (result == QDialog::Accepted) {
+            ChooseColour(NumberFromColour(dialog->selectedColor()));
+        }
+    });
     dialog->open();
 }
 

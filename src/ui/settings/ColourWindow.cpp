@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "assets/Assets.h"
 #include "ui/main/LabelStyle.h"
+#include "ui/secondary/ProgramMessage.h"
 #include "ui/settings/ColourPicker.h"
 #include "ui/settings/ColourPreview.h"
 #include "ui/settings/DialogControls.h"
@@ -45,11 +46,7 @@ ColourPicker* MakePicker(QWidget* parent, const QString& name, const QRect& plac
 std::unique_ptr<QMessageBox> MakeColourWarning(QWidget* parent, const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("温馨提示"),
-                                             shown, QMessageBox::Ok, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    return box;
+    return MakeProgramMessage(parent, QMessageBox::Warning, QStringLiteral("温馨提示"), shown);
 }
 
 void SetColourWarning(ColourWarning warning) {
@@ -136,15 +133,20 @@ void ColourWindow::OnSaveUserColours() {
     if (CheckColourRules()) {
         return;
     }
-    SetUsesSystemColours(false);
-    SetCharacterColour(颜色选择器文字颜色->Colour());
-    SetPinyinColour(颜色选择器拼音颜色->Colour());
-    SetBlackboardColour(颜色选择器黑板颜色->Colour());
+    bool saved = SetUsesSystemColours(false);
+    saved = SetCharacterColour(颜色选择器文字颜色->Colour()) && saved;
+    saved = SetPinyinColour(颜色选择器拼音颜色->Colour()) && saved;
+    saved = SetBlackboardColour(颜色选择器黑板颜色->Colour()) && saved;
+    if (!saved) {
+        ReportSaveFailure(this);
+    }
     CloseNow(QDialog::Accepted);
 }
 
 void ColourWindow::OnUseSystemColours() {
-    SetUsesSystemColours(true);
+    if (!SetUsesSystemColours(true)) {
+        ReportSaveFailure(this);
+    }
     CloseNow(QDialog::Accepted);
 }
 

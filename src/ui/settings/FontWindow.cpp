@@ -4,6 +4,8 @@
 #include "app/Preferences.h"
 #include "assets/Assets.h"
 #include "ui/main/KeyFilter.h"
+#include "ui/main/LabelStyle.h"
+#include "ui/secondary/ProgramMessage.h"
 #include "ui/settings/ChineseFonts.h"
 #include "ui/settings/DialogControls.h"
 
@@ -20,14 +22,29 @@ constexpr int kHeight = 369;
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 
-FontWindow::NameSource& Source() {
-    static FontWindow::NameSource source;
+FontWindow::FontSource& Source() {
+    static FontWindow::FontSource source;
     return source;
 }
 
-// Whether text begins with prefix, the case of Latin letters aside.
+// The faces the board asks for by name, drawn through the installed fonts Qt substitutes.
+std::vector<SubstitutedFace> ProgramFaces() {
+    InstallFontSubstitutes();
+    std::vector<SubstitutedFace> faces;
+    for (const QString& face : {kKaiFace, kSongFace}) {
+        SubstitutedFace listed{face.toStdString(), {}};
+        for (const QString& substitute : QFont::substitutes(face)) {
+            listed.substitutes.push_back(substitute.toStdString());
+        }
+        faces.push_back(std::move(listed));
+    }
+    return faces;
+}
+
+// Whether text begins with prefix, the case of Latin letters aside (every text begins with
+// the empty one).
 bool BeginsWith(const QString& text, const QString& prefix) {
-    if (prefix.isEmpty() || prefix.size() > text.size()) {
+    if (prefix.size() > text.size()) {
         return false;
     }
     for (qsizetype i = 0; i < prefix.size(); ++i) {
@@ -48,7 +65,7 @@ bool BeginsWith(const QString& text, const QString& prefix) {
 
 } // namespace
 
-void FontWindow::SetNameSource(NameSource source) {
+void FontWindow::SetFontSource(FontSource source) {
     Source() = std::move(source);
 }
 
@@ -121,8 +138,8 @@ FontWindow::FontWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeight)
 
 void FontWindow::FillFontList() {
     字体选择列表框->clear();
-    const std::vector<std::string> enumerated = Source() ? Source()() : InstalledFamilyNames();
-    for (const std::string& name : ChineseFontNames(enumerated)) {
+    const std::vector<FontNames> fonts = Source() ? Source()() : InstalledFonts();
+    for (const std::string& name : ListedFontNames(fonts, ProgramFaces())) {
         字体选择列表框->addItem(QString::fromStdString(name));
     }
 }
@@ -156,7 +173,9 @@ void FontWindow::OnSave() {
     const QString face = 标签字体名->text();
     // The stored bytes go back unchanged when no other face was chosen, even where they are
     // not valid GBK.
-    SetDisplayFont(face == ToQ(m_storedFace) ? m_storedFace : FromQ(face));
+    if (!SetDisplayFont(face == ToQ(m_storedFace) ? m_storedFace : FromQ(face))) {
+        ReportSaveFailure(this);
+    }
     CloseNow(QDialog::Accepted);
 }
 

@@ -5,6 +5,7 @@
 // is discarded.
 
 #include "ui/secondary/GuardedDialog.h"
+#include "ui/settings/ChineseFonts.h"
 
 #include <QPixmap>
 
@@ -27,10 +28,11 @@ public:
     // of fonts, and the stored face's item selected and scrolled to the top.
     explicit FontWindow(QWidget* parent = nullptr);
 
-    // Where the list's names come from (UTF-8, in enumeration order; the window keeps the
-    // Chinese ones). Tests replace it; an empty function restores the installed fonts.
-    using NameSource = std::function<std::vector<std::string>()>;
-    static void SetNameSource(NameSource source);
+    // Where the list's fonts come from (their names UTF-8, in enumeration order; the window
+    // lists each under its Chinese name, and adds the program's own faces that one of them
+    // draws). Tests replace it; an empty function restores the installed fonts.
+    using FontSource = std::function<std::vector<FontNames>()>;
+    static void SetFontSource(FontSource source);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

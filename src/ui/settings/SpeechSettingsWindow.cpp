@@ -4,6 +4,7 @@
 #include "app/Preferences.h"
 #include "assets/Assets.h"
 #include "speech/SpeechEngine.h"
+#include "ui/secondary/ProgramMessage.h"
 #include "ui/settings/DialogControls.h"
 #include "ui/settings/PictureSlider.h"
 
@@ -300,9 +301,12 @@ void SpeechSettingsWindow::OnTryOut() {
 }
 
 void SpeechSettingsWindow::OnSave() {
-    SetReadingVolume(滑块条音量->value());
-    SetReadingRate(滑块条语速->value() - kRateOffset);
-    SetVoiceName(FromQ(语音库标签->text()));
+    bool saved = SetReadingVolume(滑块条音量->value());
+    saved = SetReadingRate(滑块条语速->value() - kRateOffset) && saved;
+    saved = SetVoiceName(FromQ(语音库标签->text())) && saved;
+    if (!saved) {
+        ReportSaveFailure(this);
+    }
     CloseNow(QDialog::Accepted);
 }
 

@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/main/PictureButton.h"
+#include "ui/secondary/ProgramMessage.h"
 #include "ui/settings/DialogControls.h"
 
 #include <QApplication>
@@ -251,7 +252,10 @@ void UserNameWindow::OnAccept() {
         return;
     }
     // A name accepted as it was shown goes back byte for byte, even where it is not valid GBK.
-    SetChildName(name == ToQ(m_storedName) ? m_storedName : FromQ(name));
+    if (!SetChildName(name == ToQ(m_storedName) ? m_storedName : FromQ(name))) {
+        // No way out but this one: the parent is told, and the title keeps the stored name.
+        ReportSaveFailure(this);
+    }
     CloseNow(QDialog::Accepted);
 }
 

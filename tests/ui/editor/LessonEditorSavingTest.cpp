@@ -16,7 +16,7 @@ using namespace kivola::test;
 
 namespace {
 
-enum Outcome { Saved, TooShort, Illegal };
+enum Outcome { Saved, TooShort, Illegal, NotWritten };
 
 // The value of key in section "学习数据" of the settings file's raw bytes, or nothing.
 std::optional<std::string> RawLesson(const QByteArray& file, const std::string& key) {
@@ -104,6 +104,9 @@ private slots:
             << copy << 1 << kStale << "paste"
             << "一二三四五六七八九十百" << int(Saved) << "一二三四五六七八九十"
             << ToQ(BuiltInLesson(1));
+        QTest::newRow("a lesson the settings file does not take")
+            << copy << 4 << kNoKey << "keys"
+            << "宝宝爱学习爸妈好开心" << int(NotWritten) << "宝宝爱学习爸妈好开心" << QString();
         QTest::newRow("missing database")
             << "missing" << 6 << kStale << "keys"
             << "你我他大家都要爱学习" << int(Illegal) << "你我他大家都要爱学习" << QString();
@@ -125,6 +128,12 @@ private slots:
         const QString title = ToQ(LessonTitle(row));
         StoreBefore(title, before);
         const QByteArray fileBefore = SettingsBytes();
+        if (outcome == NotWritten) {
+            // The settings file's folder cannot be written: it lies under a regular file.
+            QFile blocker(m_dir->path() + QStringLiteral("/blocked"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            SettingsPath = (blocker.fileName() + QStringLiteral("/USERdat.ini")).toStdString();
+        }
         Open();
         LessonEditBox* edit = Edit(row);
         QPushButton* button = Button(row);
@@ -179,6 +188,16 @@ private slots:
             QCOMPARE(button->text(), QStringLiteral("保存"));
             QCOMPARE(edit->selectedText(), edit->text());
             QCOMPARE(QApplication::focusWidget(), edit);
+            break;
+        case NotWritten:
+            // No success is claimed; the row stays open to be saved again.
+            QCOMPARE(message.icon, QMessageBox::Warning);
+            QCOMPARE(message.title, QStringLiteral("保存失败"));
+            QCOMPARE(message.text,
+                     QStringLiteral("【") + title +
+                         QStringLiteral("】没有保存：设置文件所在的文件夹不能写入。　　"));
+            QCOMPARE(button->text(), QStringLiteral("保存"));
+            QVERIFY(!edit->isReadOnly());
             break;
         }
 

@@ -10,6 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,23 +115,92 @@ private slots:
         QCOMPARE(IsChineseFontName(name.toStdString()), chinese);
     }
 
-    void listKeepsChineseNamesOnceUnconverted() {
-        const QStringList enumerated{"AR PL KaitiM GB", "文鼎ＰＬ简中楷", "文鼎ＰＬ简中楷",
-                                     "@宋体",           "宋体",           "宋体",
-                                     "DejaVu Sans",     "黑体",           "宋体"};
-        QCOMPARE(ToQ(ChineseFontNames(FromQ(enumerated))),
-                 (QStringList{"文鼎ＰＬ简中楷", "宋体", "黑体"}));
-        QVERIFY(ChineseFontNames({}).empty());
-        QVERIFY(ChineseFontNames({"DejaVu Sans", "@宋体"}).empty());
+    // Fonts as "name|language" entries, one list per font; faces as "name=sub1,sub2".
+    void listedNames_data() {
+        QTest::addColumn<QList<QStringList>>("fonts");
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("Chinese names once, unconverted; Latin and vertical ones not")
+            << QList<QStringList>{{"AR PL KaitiM GB"}, {"文鼎ＰＬ简中楷"}, {"文鼎ＰＬ简中楷"},
+                                  {"@宋体"},           {"宋体"},           {"宋体"},
+                                  {"DejaVu Sans"},     {"黑体"},           {"宋体"}}
+            << QStringList() << QStringList{"文鼎ＰＬ简中楷", "宋体", "黑体"};
+        QTest::newRow("traditional and simplified names of a font: the simplified one")
+            << QList<QStringList>{{"WenQuanYi Zen Hei|en", "文泉驛正黑|zh-tw", "文泉驿正黑|zh-cn"},
+                                  {"WenQuanYi Zen Hei Mono|en", "文泉驛等寬正黑|zh-tw",
+                                   "文泉驿等宽正黑|zh-cn"},
+                                  {"AR PL KaitiM GB|en", "文鼎ＰＬ简中楷|zh-cn"}}
+            << QStringList() << QStringList{"文泉驿正黑", "文泉驿等宽正黑", "文鼎ＰＬ简中楷"};
+        QTest::newRow("simplified also by zh-SG and zh-Hans")
+            << QList<QStringList>{{"A|en", "甲體|zh-tw", "甲体|zh-SG"},
+                                  {"B|en", "乙體|zh-hk", "乙体|zh-Hans"}}
+            << QStringList() << QStringList{"甲体", "乙体"};
+        QTest::newRow("no simplified name: the first other Chinese one")
+            << QList<QStringList>{{"Ming|en", "明體|zh-tw", "明体|ja"}, {"C|en", "丙体"}}
+            << QStringList() << QStringList{"明體", "丙体"};
+        QTest::newRow("a simplified name GBK cannot write is passed over")
+            << QList<QStringList>{{"X|en", "😀体|zh-cn", "宋體|zh-tw"}} << QStringList()
+            << QStringList{"宋體"};
+        QTest::newRow("no Chinese name, no font")
+            << QList<QStringList>{{"DejaVu Sans|en"}, {}} << QStringList() << QStringList();
+        QTest::newRow("the program's faces through an installed substitute, after the fonts")
+            << QList<QStringList>{{"AR PL UKai CN|en"}, {"黑体|zh-cn"}}
+            << QStringList{"楷体_GB2312=AR PL UKai CN,WenQuanYi Zen Hei",
+                           "宋体=AR PL UMing CN,WenQuanYi Zen Hei"}
+            << QStringList{"黑体", "楷体_GB2312"};
+        QTest::newRow("a later substitute counts, in any case; none installed: not listed")
+            << QList<QStringList>{{"WenQuanYi Zen Hei|en", "文泉驿正黑|zh-cn"}}
+            << QStringList{"宋体=ar pl uming cn,wenquanyi zen hei", "仿宋=FangSong"}
+            << QStringList{"文泉驿正黑", "宋体"};
+        QTest::newRow("a face a font already bears is listed once")
+            << QList<QStringList>{{"宋体"}, {"AR PL UMing CN"}}
+            << QStringList{"宋体=AR PL UMing CN"} << QStringList{"宋体"};
+    }
+    void listedNames() {
+        QFETCH(QList<QStringList>, fonts);
+        QFETCH(QStringList, faces);
+        QFETCH(QStringList, listed);
+        std::vector<FontNames> given;
+        for (const QStringList& font : fonts) {
+            FontNames names;
+            for (const QString& entry : font) {
+                const QStringList parts = entry.split(QLatin1Char('|'));
+                names.push_back({parts.value(0).toStdString(), parts.value(1).toStdString()});
+            }
+            given.push_back(names);
+        }
+        std::vector<SubstitutedFace> substituted;
+        for (const QString& face : faces) {
+            const QStringList parts = face.split(QLatin1Char('='));
+            substituted.push_back(
+                {parts.value(0).toStdString(), FromQ(parts.value(1).split(QLatin1Char(',')))});
+        }
+        QCOMPARE(ToQ(ListedFontNames(given, substituted)), listed);
     }
 
-    void enumerationDropsImmediateRepeats() {
-        const Names names = InstalledFamilyNames();
-        QVERIFY(!names.empty());
-        for (std::size_t i = 1; i < names.size(); ++i) {
-            QVERIFY2(names[i] != names[i - 1], names[i].c_str());
+    // Each font comes with each of its names' languages; another style of the font just
+    // before is not repeated.
+    void installedFontsNameTheirLanguages() {
+        const std::vector<FontNames> fonts = InstalledFonts();
+        QVERIFY(!fonts.empty());
+        bool wenQuanYi = false;
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            QStringList names;
+            for (const FamilyName& name : fonts[i]) {
+                names << QString::fromStdString(name.name + "|" + name.language);
+            }
+            wenQuanYi = wenQuanYi || names == QStringList{"WenQuanYi Zen Hei|en",
+                                                          "文泉驛正黑|zh-tw", "文泉驿正黑|zh-cn"};
+            if (i > 0) {
+                QVERIFY2(fonts[i].size() != fonts[i - 1].size() ||
+                             !std::equal(fonts[i].begin(), fonts[i].end(), fonts[i - 1].begin(),
+                                         [](const FamilyName& a, const FamilyName& b) {
+                                             return a.name == b.name;
+                                         }),
+                         qPrintable(names.join(QLatin1Char(','))));
+            }
         }
-        QVERIFY(ToQ(names).contains(QStringLiteral("AR PL UKai CN")));
+        QVERIFY(wenQuanYi);
     }
 
     // The Kai and Song faces and the WenQuanYi faces are offered; Latin names are not.
@@ -145,6 +215,11 @@ private slots:
         }
         QVERIFY(!names.contains(QStringLiteral("AR PL UKai CN")));
         QVERIFY(!names.contains(QStringLiteral("DejaVu Sans")));
+        // One name a font: the traditional ones are not listed beside the simplified ones.
+        for (const char* traditional : {"文泉驛正黑", "文泉驛等寬正黑", "文泉驛點陣正黑"}) {
+            QVERIFY2(!names.contains(QString::fromUtf8(traditional)), traditional);
+        }
+        QCOMPARE(QStringList(names).removeDuplicates(), 0);
     }
 
     // Qt draws each offered name in the font that bears it, not in a fallback.

@@ -7,10 +7,12 @@
 #include "app/Settings.h"
 #include "support/SettingsWindowSupport.h"
 #include "support/UiTestSupport.h"
+#include "ui/main/QtTranslations.h"
 #include "ui/settings/ColourPicker.h"
 #include "ui/settings/ColourPreview.h"
 
 #include <QColorDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,6 +86,8 @@ class ColourWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt's own texts as the program shows them.
+    void initTestCase() { m_chineseQt = InstallQtChineseTranslations(*qApp); }
     void init() {
         m_folder = std::make_unique<SettingsFolder>();
         m_board = std::make_unique<FakeBoard>();
@@ -409,6 +413,66 @@ private slots:
         QCOMPARE(m_board->calls.size(), 4);
     }
 
+    // Colours the file does not take are no success: the parent is told why, once.
+    void refusedSaveIsReported_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("own colours") << QStringLiteral("按钮用户色");
+        QTest::newRow("system colours") << QStringLiteral("按钮系统色");
+    }
+    void refusedSaveIsReported() {
+        QFETCH(QString, button);
+        test::RefusedSaves refused(m_folder->Path());
+        Open();
+        QTest::mouseClick(m_window->findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(refused.reports, QStringList{test::kFolderNotWritableReport});
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!m_folder->Exists());
+    }
+
+    // A colour from the colour dialog is judged once the dialog has closed: a refused
+    // colour's warning never pops up over it.
+    void colourDialogClosesBeforeItsColourIsJudged() {
+        Open();
+        ColourPicker* board = Picker(kBoardPicker);
+        bool dialogShownAtWarning = true;
+        SetColourWarning([&](QWidget*, const QString& text) {
+            m_warnings << text;
+            dialogShownAtWarning = board->OpenColourDialog() != nullptr;
+        });
+        board->Palette()->actions().last()->trigger();
+        QColorDialog* dialog = board->OpenColourDialog();
+        QVERIFY(dialog != nullptr);
+        dialog->setCurrentColor(Colour(kRed));
+        dialog->accept();
+        QCOMPARE(m_warnings, QStringList{kRuleMessages[1]});
+        QVERIFY(!dialogShownAtWarning);
+        QVERIFY(m_board->calls.isEmpty());
+    }
+
+    // The colour dialog is Qt's: it speaks Chinese through Qt's translations.
+    void colourDialogSpeaksChinese() {
+        QVERIFY2(m_chineseQt, "qtbase_zh_CN.qm not found");
+        Open();
+        ColourPicker* board = Picker(kBoardPicker);
+        board->Palette()->actions().last()->trigger();
+        QColorDialog* dialog = board->OpenColourDialog();
+        QVERIFY(dialog != nullptr);
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            texts << button->text();
+        }
+        dialog->reject();
+        for (const char* english : {"&Basic colors", "&Custom colors", "&Pick Screen Color",
+                                    "&Add to Custom Colors", "OK", "Cancel"}) {
+            QVERIFY2(!texts.contains(QString::fromUtf8(english)), english);
+        }
+        QVERIFY2(texts.contains(QStringLiteral("确定")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("取消")), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
     void warningBox() {
         std::unique_ptr<QMessageBox> box = MakeColourWarning(nullptr, kRuleMessages[2]);
         QCOMPARE(box->windowTitle(), QStringLiteral("温馨提示"));
@@ -477,6 +541,7 @@ private:
     std::unique_ptr<FakeBoard> m_board;
     std::unique_ptr<ColourWindow> m_window;
     QStringList m_warnings;
+    bool m_chineseQt = false;
 };
 
 QTEST_MAIN(ColourWindowTest)

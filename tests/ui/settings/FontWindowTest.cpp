@@ -25,6 +25,15 @@ const QString kDefaultFace = QStringLiteral("楷体_GB2312");
 const QString kKai = QStringLiteral("文鼎ＰＬ简中楷");
 const QString kSong = QStringLiteral("文鼎ＰＬ简报宋");
 
+// Each name a font of its own, in no language.
+std::vector<FontNames> OneFontEach(const QStringList& names) {
+    std::vector<FontNames> fonts;
+    for (const QString& name : names) {
+        fonts.push_back({{name.toStdString(), ""}});
+    }
+    return fonts;
+}
+
 QStringList Items(const QListWidget* list) {
     QStringList items;
     for (int row = 0; row < list->count(); ++row) {
@@ -43,7 +52,7 @@ private slots:
     void init() { m_folder = std::make_unique<SettingsFolder>(); }
     void cleanup() {
         m_window.reset();
-        FontWindow::SetNameSource({});
+        FontWindow::SetFontSource({});
         m_folder.reset();
     }
 
@@ -116,15 +125,15 @@ private slots:
         }
     }
 
-    // The default face is not installed by its name: shown, drawn in the Kai substitute,
-    // nothing selected, and written back by saving.
+    // The default face is drawn through the Kai substitute: listed by its own name, shown,
+    // selected and in view, and written back by saving.
     void withoutAFileTheDefaultFace() {
         Open();
         QCOMPARE(Label("标签字体名")->text(), kDefaultFace);
         QCOMPARE(Label("标签例字")->font().family(), kDefaultFace);
         QCOMPARE(QFontInfo(Label("标签例字")->font()).family(), QStringLiteral("AR PL UKai CN"));
-        QVERIFY(List()->selectedItems().isEmpty());
-        QCOMPARE(List()->verticalScrollBar()->value(), 0);
+        QCOMPARE(Selected(), kDefaultFace);
+        QVERIFY(List()->viewport()->rect().contains(List()->visualItemRect(List()->currentItem())));
         QTest::mouseClick(Button("按钮保存退出"), Qt::LeftButton);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(m_folder->Bytes(),
@@ -135,9 +144,11 @@ private slots:
         Open();
         const QStringList items = Items(List());
         for (const QString& name :
-             {kKai, kSong, QStringLiteral("文泉驿正黑"), QStringLiteral("文泉驿等宽正黑")}) {
+             {kKai, kSong, QStringLiteral("文泉驿正黑"), QStringLiteral("文泉驿等宽正黑"),
+              kDefaultFace, QStringLiteral("宋体")}) {
             QVERIFY2(items.contains(name), qPrintable(name));
         }
+        QVERIFY(!items.contains(QStringLiteral("文泉驛正黑")));
         QVERIFY(!items.contains(QStringLiteral("AR PL UKai CN")));
         QVERIFY(!items.contains(QStringLiteral("DejaVu Sans")));
         QStringList sorted = items;
@@ -152,6 +163,8 @@ private slots:
         QTest::addColumn<QString>("drawnIn");
         QTest::newRow("Kai") << kKai << QStringLiteral("AR PL KaitiM GB");
         QTest::newRow("Song") << kSong << QStringLiteral("AR PL SungtiL GB");
+        QTest::newRow("the default Kai face again")
+            << kDefaultFace << QStringLiteral("AR PL UKai CN");
         QTest::newRow("WenQuanYi")
             << QStringLiteral("文泉驿正黑") << QStringLiteral("WenQuanYi Zen Hei");
     }
@@ -194,6 +207,9 @@ private slots:
         QTest::newRow("installed name") << kKai << kKai;
         QTest::newRow("beginning of longer names: the first in the list")
             << QStringLiteral("文鼎ＰＬ简") << kKai;
+        QTest::newRow("drawn through a substitute")
+            << QStringLiteral("宋体") << QStringLiteral("宋体");
+        QTest::newRow("empty name: the first item") << QString() << QStringLiteral("宋体");
         QTest::newRow("not installed") << QStringLiteral("文鼎习字体") << QString();
         QTest::newRow("longer than any item") << QStringLiteral("文鼎ＰＬ简中楷体") << QString();
         QTest::newRow("markup is a name like any other")
@@ -214,6 +230,17 @@ private slots:
         QCOMPARE(List()->selectedItems().size(), selected.isEmpty() ? 0 : 1);
         QTest::mouseClick(Button("按钮保存退出"), Qt::LeftButton);
         QCOMPARE(m_folder->Bytes(), FileBytes(file));
+    }
+
+    // A face the file does not take is no success: the parent is told why.
+    void refusedSaveIsReported() {
+        test::RefusedSaves refused(m_folder->Path());
+        Open();
+        ClickItem(kSong);
+        QTest::mouseClick(Button("按钮保存退出"), Qt::LeftButton);
+        QCOMPARE(refused.reports, QStringList{test::kFolderNotWritableReport});
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!m_folder->Exists());
     }
 
     // Bytes that are not valid GBK go back as they were.
@@ -238,6 +265,12 @@ private slots:
         QTest::newRow("the case of Latin letters does not count")
             << QStringList{"黑体", "楷体_GB2312"} << QStringLiteral("楷体_gb2312")
             << QStringList{"楷体_GB2312", "黑体"} << QStringLiteral("楷体_GB2312");
+        QTest::newRow("the program's face listed through its installed substitute")
+            << QStringList{"AR PL UKai CN", "黑体"} << QStringLiteral("楷体_GB2312")
+            << QStringList{"楷体_GB2312", "黑体"} << QStringLiteral("楷体_GB2312");
+        QTest::newRow("an empty name selects the first item")
+            << QStringList{"黑体", "宋体"} << QString() << QStringList{"宋体", "黑体"}
+            << QStringLiteral("宋体");
         QTest::newRow("no Chinese font: an empty list")
             << QStringList{"DejaVu Sans", "@宋体"} << QStringLiteral("宋体") << QStringList()
             << QString();
@@ -247,13 +280,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, items);
         QFETCH(QString, selected);
-        FontWindow::SetNameSource([enumerated] {
-            std::vector<std::string> names;
-            for (const QString& name : enumerated) {
-                names.push_back(name.toStdString());
-            }
-            return names;
-        });
+        FontWindow::SetFontSource([enumerated] { return OneFontEach(enumerated); });
         const QString file = QStringLiteral("[系统字体]\n显示字体=%1\n").arg(stored);
         test::WriteSettingsFile(Directory(), file);
         Open();
@@ -266,8 +293,8 @@ private slots:
 
     // A face chosen from the list is what the file holds afterwards.
     void choosingAGivenFaceSavesIt() {
-        FontWindow::SetNameSource([] {
-            return std::vector<std::string>{"宋体", "文鼎习字体", "AR PL New Kai"};
+        FontWindow::SetFontSource([] {
+            return OneFontEach({"宋体", "文鼎习字体", "AR PL New Kai"});
         });
         Open();
         ClickItem(QStringLiteral("文鼎习字体"));
@@ -282,13 +309,7 @@ private slots:
         for (int i = 0; i < 40; ++i) {
             enumerated << QStringLiteral("字体%1").arg(i, 2, 10, QLatin1Char('0'));
         }
-        FontWindow::SetNameSource([enumerated] {
-            std::vector<std::string> names;
-            for (const QString& name : enumerated) {
-                names.push_back(name.toStdString());
-            }
-            return names;
-        });
+        FontWindow::SetFontSource([enumerated] { return OneFontEach(enumerated); });
         test::WriteSettingsFile(Directory(), QStringLiteral("[系统字体]\n显示字体=字体10\n"));
         Open();
         QCOMPARE(List()->currentRow(), 10);

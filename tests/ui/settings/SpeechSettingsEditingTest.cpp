@@ -175,6 +175,15 @@ private slots:
                      QByteArray::fromStdString(G(kStandardChineseVoice)) + "\r\n");
     }
 
+    // Values the file does not take are no success: the parent is told why.
+    void refusedSaveIsReported() {
+        test::RefusedSaves refused(m_folder->Path());
+        Open();
+        QTest::mouseClick(Button("按钮保存"), Qt::LeftButton);
+        QCOMPARE(refused.reports, QStringList{test::kFolderNotWritableReport});
+        QVERIFY(!m_folder->Exists());
+    }
+
     // ---- The try-out box's character rule ----------------------------------------------------
 
     void tryOutBoxCharacterRule_data() {

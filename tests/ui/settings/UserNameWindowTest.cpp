@@ -314,6 +314,18 @@ private slots:
         }
     }
 
+    // A name the file does not take is no success: the parent is told why, and the window,
+    // which has no other way out, closes.
+    void refusedSaveIsReported() {
+        test::RefusedSaves refused(m_folder->Path());
+        Open();
+        Commit(Box(), QStringLiteral("丽丽"), false);
+        QTest::mouseClick(Button(), Qt::LeftButton);
+        QCOMPARE(refused.reports, QStringList{test::kFolderNotWritableReport});
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!m_folder->Exists());
+    }
+
     // Names that look like markup are shown as the text they are.
     void markupNamesAreText_data() {
         QTest::addColumn<QString>("stored");
