@@ -150,7 +150,10 @@ void BM_ParentsSwitchPage100k(benchmark::State& state) {
     EnsureApplication();
     kivola::ParentsWindow window(kivola::ParentsPlaces{BigRecord(), CharacterDatabase()});
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
     int page = 0;
     for (auto _ : state) {
         page = (page + 1) % kivola::ParentsWindow::PageCount;
@@ -165,7 +168,10 @@ void BM_ParentsRefresh100k(benchmark::State& state) {
     EnsureApplication();
     kivola::ParentsWindow window(kivola::ParentsPlaces{BigRecord(), CharacterDatabase()});
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
     for (auto _ : state) {
         window.Refresh();
         window.repaint();
