@@ -70,6 +70,8 @@ void PaintDayChart(QPainter& painter, const QRectF& area, const std::vector<pare
     const QRectF plot(area.left() + line * 2.6, legend.bottom() + line * 0.6,
                       area.width() - line * 5.2, area.height() - legend.height() - line * 2.4);
     if (days.empty() || plot.width() < 40 || plot.height() < 30) {
+        painter.setPen(QColor(140, 110, 70));
+        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("这里还没有可以画的日子。"));
         painter.restore();
         return;
     }
