@@ -28,6 +28,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  # the parents' centre's PDF report is read back in its tests
+  poppler-utils
   # help file, menu entry and metainfo checks, the Debian package
   # (dpkg-shlibdeps, which finds the package's library dependencies, needs `file`)
   fp-utils desktop-file-utils appstream dpkg-dev file

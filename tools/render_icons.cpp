@@ -1,5 +1,7 @@
-// Writes the program's painted icon as PNG files for the desktop's icon theme:
-// render_icons OUTDIR SIZE... gives OUTDIR/<size>x<size>/apps/org.kivola.Kivola.png.
+// Writes the programs' painted icons as PNG files for the desktop's icon theme:
+// render_icons OUTDIR SIZE... gives OUTDIR/<size>x<size>/apps/org.kivola.Kivola.png, and
+// org.kivola.Kivola.Parents.png for the parents' centre.
+#include "assets/ParentsArt.h"
 #include "assets/Pictures.h"
 
 #include <QDir>
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
         }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
         if (!QDir().mkpath(dir) ||
-            !kivola::art::IconPicture(size).save(dir + QStringLiteral("/org.kivola.Kivola.png"))) {
+            !kivola::art::IconPicture(size).save(dir + QStringLiteral("/org.kivola.Kivola.png")) ||
+            !kivola::art::ParentsIconPicture(size).save(
+                dir + QStringLiteral("/org.kivola.Kivola.Parents.png"))) {
             std::fprintf(stderr, "render_icons: cannot write %s\n", qPrintable(dir));
             return 1;
         }

@@ -27,14 +27,19 @@ need /usr/lib/kivola/笔顺.dat
 need /usr/lib/kivola/笔顺-ARPHICPL.TXT
 need /usr/share/doc/kivola/copyright
 need /usr/share/applications/org.kivola.Kivola.desktop
+need /usr/lib/kivola/kivola-parents
+need /usr/bin/kivola-parents
+need /usr/share/applications/org.kivola.Kivola.Parents.desktop
 need /usr/share/metainfo/org.kivola.Kivola.metainfo.xml
 for size in 16 22 24 32 48 64 128 256; do
-    icon="/usr/share/icons/hicolor/${size}x${size}/apps/org.kivola.Kivola.png"
-    need "$icon"
-    if [ -e "$root$icon" ]; then
-        dims=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$root$icon")
-        [ "$dims" = "$size $size" ] || { echo "$icon is $dims" >&2; fail=1; }
-    fi
+    for name in org.kivola.Kivola org.kivola.Kivola.Parents; do
+        icon="/usr/share/icons/hicolor/${size}x${size}/apps/$name.png"
+        need "$icon"
+        if [ -e "$root$icon" ]; then
+            dims=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$root$icon")
+            [ "$dims" = "$size $size" ] || { echo "$icon is $dims" >&2; fail=1; }
+        fi
+    done
 done
 [ -x "$root/usr/lib/kivola/kivola" ] || { echo "the program is not executable" >&2; fail=1; }
 
@@ -44,6 +49,9 @@ path_of_entry() {
 }
 path=$(path_of_entry "$root/usr")
 [ "$path" = /usr/lib/kivola ] || { echo "prefix /usr: the menu entry has Path=$path" >&2; fail=1; }
+path=$(sed -n 's/^Path=//p' "$root/usr/share/applications/org.kivola.Kivola.Parents.desktop")
+[ "$path" = /usr/lib/kivola ] ||
+    { echo "prefix /usr: the parents' centre's menu entry has Path=$path" >&2; fail=1; }
 DESTDIR="$dest/opt-prefix" cmake --install "$build" --prefix "/opt/kivola test/" >/dev/null
 path=$(path_of_entry "$dest/opt-prefix/opt/kivola test")
 [ "$path" = "/opt/kivola test/lib/kivola" ] ||

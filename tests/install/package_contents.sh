@@ -25,25 +25,37 @@ entry_of() { # the listing line of a path, e.g. ./usr/bin/kivola
 for path in ./usr/lib/kivola/kivola ./usr/lib/kivola/汉字库.db ./usr/lib/kivola/Help.chm \
     ./usr/lib/kivola/课本.dat ./usr/lib/kivola/笔顺.dat ./usr/lib/kivola/笔顺-ARPHICPL.TXT \
     ./usr/share/doc/kivola/copyright \
+    ./usr/lib/kivola/kivola-parents \
     ./usr/share/applications/org.kivola.Kivola.desktop \
+    ./usr/share/applications/org.kivola.Kivola.Parents.desktop \
     ./usr/share/metainfo/org.kivola.Kivola.metainfo.xml \
-    ./usr/share/icons/hicolor/256x256/apps/org.kivola.Kivola.png; do
+    ./usr/share/icons/hicolor/256x256/apps/org.kivola.Kivola.png \
+    ./usr/share/icons/hicolor/256x256/apps/org.kivola.Kivola.Parents.png; do
     [ -n "$(entry_of "$path")" ] || { echo "the package lacks $path" >&2; fail=1; }
 done
-# The starter is an executable file, not a link.
-case "$(entry_of ./usr/bin/kivola)" in
--rwxr-xr-x*) ;;
-*) echo "./usr/bin/kivola: $(entry_of ./usr/bin/kivola)" >&2; fail=1 ;;
-esac
+# The starters are executable files, not links.
+for starter in ./usr/bin/kivola ./usr/bin/kivola-parents; do
+    case "$(entry_of "$starter")" in
+    -rwxr-xr-x*) ;;
+    *) echo "$starter: $(entry_of "$starter")" >&2; fail=1 ;;
+    esac
+done
 outside=$(awk '$6 !~ /^\.\/(usr\/.*)?$/ { print $6 }' <<<"$listing")
 [ -z "$outside" ] || { echo "files outside /usr: $outside" >&2; fail=1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-desktop="$root/usr/share/applications/org.kivola.Kivola.desktop"
-path=$(sed -n 's/^Path=//p' "$desktop")
-[ "$path" = /usr/lib/kivola ] || { echo "the menu entry has Path=$path" >&2; fail=1; }
-bash "$here/validate.sh" "$desktop" "$root/usr/share/metainfo/org.kivola.Kivola.metainfo.xml" ||
+entries=("$root/usr/share/applications/org.kivola.Kivola.desktop"
+    "$root/usr/share/applications/org.kivola.Kivola.Parents.desktop")
+for desktop in "${entries[@]}"; do
+    path=$(sed -n 's/^Path=//p' "$desktop")
+    [ "$path" = /usr/lib/kivola ] || { echo "$(basename "$desktop") has Path=$path" >&2; fail=1; }
+done
+grep -qx 'Name\[zh_CN\]=快乐识字 · 家长中心' "${entries[1]}" ||
+    { echo "the parents' centre's menu entry lacks its Chinese name" >&2; fail=1; }
+grep -qx 'Exec=kivola-parents' "${entries[1]}" ||
+    { echo "the parents' centre's menu entry does not start kivola-parents" >&2; fail=1; }
+bash "$here/validate.sh" "${entries[@]}" "$root/usr/share/metainfo/org.kivola.Kivola.metainfo.xml" ||
     fail=1
 # Nothing that names the build's folders (text files: the starter, entry, metainfo).
 leaked=$(grep -rlI -e "_CPack_Packages" -e "$(cd "$build" && pwd -P)" "$root" || true)

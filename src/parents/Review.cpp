@@ -1,0 +1,113 @@
+#include "parents/Review.h"
+
+#include "app/Gbk.h"
+#include "editor/CharacterDatabase.h"
+#include "lessons/LessonText.h"
+
+#include <algorithm>
+
+namespace kivola::parents {
+namespace {
+
+int Rank(CharacterState state) {
+    switch (state) {
+    case CharacterState::Review:
+        return 0;
+    case CharacterState::Learning:
+        return 1;
+    case CharacterState::Known:
+        return 2;
+    }
+    return 3;
+}
+
+// Half-width and full-width spaces go, at character boundaries only, as in the editor.
+std::string WithoutSpaces(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = gbk::CharLength(text, i);
+        const std::string_view ch = text.substr(i, length);
+        if (ch != " " && ch != "\xA1\xA1") {
+            kept.append(ch);
+        }
+        i += length;
+    }
+    return kept;
+}
+
+// The character's GBK bytes when it is exactly one double-byte character that converts back.
+bool ToLessonCharacter(const std::string& character, std::string& gbkCharacter) {
+    gbkCharacter = gbk::FromUtf8(character);
+    return gbk::IsDoubleByteChar(gbkCharacter) && gbk::ToUtf8(gbkCharacter) == character;
+}
+
+} // namespace
+
+ReviewChoice ChooseReviewCharacters(const std::vector<CharacterRow>& rows,
+                                    const std::function<bool(const std::string&)>& canHold) {
+    std::vector<const CharacterRow*> order;
+    for (const CharacterRow& row : rows) {
+        order.push_back(&row);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const CharacterRow* a, const CharacterRow* b) {
+        if (Rank(a->state) != Rank(b->state)) {
+            return Rank(a->state) < Rank(b->state);
+        }
+        // Found at the first card in fewer of its rounds (compared without division).
+        const long long left = static_cast<long long>(a->firstCard) * std::max(b->rounds, 1);
+        const long long right = static_cast<long long>(b->firstCard) * std::max(a->rounds, 1);
+        if (left != right) {
+            return left < right;
+        }
+        return a->lastSeen < b->lastSeen;
+    });
+    ReviewChoice choice;
+    for (const CharacterRow* row : order) {
+        if (choice.characters.size() == static_cast<std::size_t>(kLessonCount)) {
+            break;
+        }
+        if (!canHold(row->character)) {
+            continue;
+        }
+        choice.characters.push_back(row->character);
+        switch (row->state) {
+        case CharacterState::Review:
+            ++choice.toReview;
+            break;
+        case CharacterState::Learning:
+            ++choice.learning;
+            break;
+        case CharacterState::Known:
+            ++choice.known;
+            break;
+        }
+    }
+    return choice;
+}
+
+bool LessonCanHold(const std::string& character) {
+    std::string gbkCharacter;
+    std::string pinyin;
+    return ToLessonCharacter(character, gbkCharacter) && LookUpPinyin(gbkCharacter, pinyin);
+}
+
+std::string ReviewLessonText(const std::vector<std::string>& characters) {
+    if (characters.size() != static_cast<std::size_t>(kLessonCount)) {
+        return {};
+    }
+    std::string text;
+    std::string readings;
+    for (const std::string& character : characters) {
+        std::string gbkCharacter;
+        std::string pinyin;
+        if (!ToLessonCharacter(character, gbkCharacter) || !LookUpPinyin(gbkCharacter, pinyin)) {
+            return {};
+        }
+        text += gbkCharacter;
+        readings += pinyin + "&*&";
+    }
+    return WithoutSpaces(text + "*^*" + readings);
+}
+
+} // namespace kivola::parents

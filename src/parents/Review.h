@@ -1,0 +1,35 @@
+#pragma once
+// A review lesson made from the record: ten characters the child should see again, stored as
+// the lesson editor stores a lesson.
+
+#include "parents/Record.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kivola::parents {
+
+struct ReviewChoice {
+    std::vector<std::string> characters; // UTF-8, at most ten
+    int toReview = 0;                    // how many of them are 要复习
+    int learning = 0;                    // 在学
+    int known = 0;                       // 认识了, taken last, when the others are too few
+};
+
+// Up to ten characters for a review lesson: the 要复习 ones first, then 在学, then 认识了;
+// within each, those least often found at the first card first, then those not met longest.
+// canHold tells whether a lesson can hold a character (UTF-8): one double-byte GBK character
+// with pinyin in the character database; others are passed over.
+ReviewChoice ChooseReviewCharacters(const std::vector<CharacterRow>& rows,
+                                    const std::function<bool(const std::string&)>& canHold);
+
+// Whether a lesson can hold the character (UTF-8), by the open character database.
+bool LessonCanHold(const std::string& character);
+
+// The lesson text (GBK) the lesson editor stores for these ten characters (UTF-8): the
+// characters, "*^*", each one's pinyin from the open character database followed by "&*&",
+// spaces taken out. Empty when they are not ten a lesson can hold.
+std::string ReviewLessonText(const std::vector<std::string>& characters);
+
+} // namespace kivola::parents

@@ -1,0 +1,32 @@
+#pragma once
+// The chart of the last days: minutes of use as green bars (scale at the left), different
+// characters met as an orange line (scale at the right), the day under every fifth bar.
+
+#include "parents/Record.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QWidget>
+
+#include <vector>
+
+namespace kivola {
+
+void PaintDayChart(QPainter& painter, const QRectF& area, const std::vector<parents::DayUse>& days,
+                   double fontPixels);
+
+class DayChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit DayChart(QWidget* parent = nullptr);
+    void SetDays(std::vector<parents::DayUse> days);
+    QSize minimumSizeHint() const override { return QSize(420, 220); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<parents::DayUse> m_days;
+};
+
+} // namespace kivola

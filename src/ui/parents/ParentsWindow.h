@@ -1,0 +1,88 @@
+#pragma once
+// The parents' centre's window: what the learning record holds at this moment, on five pages
+// (概况, 字表, 复习, 课本, 设置), with 刷新 and the two exports. A normal framed window for
+// adults; it only reads the record, so it may run while the child's program writes it.
+
+#include "parents/Record.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+
+namespace kivola {
+
+class BookPage;
+class CharacterPage;
+class OverviewPage;
+class Plaque;
+class ReviewPage;
+class SettingsPage;
+
+struct ParentsPlaces {
+    std::string record;            // 学习记录.db
+    std::string characterDatabase; // 汉字库.db
+};
+
+class ParentsWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { Overview, Characters, Review, Books, Settings, PageCount };
+
+    explicit ParentsWindow(ParentsPlaces places, QWidget* parent = nullptr);
+
+    // Reads the record, the settings file and the library again and shows them.
+    void Refresh();
+    void ShowPage(int page);
+    int CurrentPage() const;
+    // The line under the tabs: when the record was read, or why there is nothing to show.
+    QString StatusLine() const;
+    const parents::Record& Record() const { return m_record; }
+    // Ask for a file and write the character table (CSV) or the report (PDF) into it.
+    bool ExportCsv();
+    bool ExportPdf();
+    // The present moment, for tests that need a fixed one.
+    void SetClock(std::function<std::int64_t()> clock);
+
+    Plaque* Tab(int page) const;
+    Plaque* RefreshButton() const { return m_refresh; }
+    OverviewPage* OverviewView() const { return m_overview; }
+    CharacterPage* CharacterView() const { return m_characters; }
+    ReviewPage* ReviewView() const { return m_review; }
+    BookPage* BookView() const { return m_books; }
+    SettingsPage* SettingsView() const { return m_settings; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The record's files' sizes and times: a change since the last read means new events.
+    QString RecordStamp() const;
+    std::int64_t Now() const;
+
+    ParentsPlaces m_places;
+    std::function<std::int64_t()> m_clock;
+    parents::Record m_record;
+    QString m_stamp;
+    QImage m_header;
+    QButtonGroup* m_tabs;
+    Plaque* m_refresh;
+    Plaque* m_exportCsv;
+    Plaque* m_exportPdf;
+    QLabel* m_status;
+    QStackedWidget* m_pages;
+    OverviewPage* m_overview;
+    CharacterPage* m_characters;
+    ReviewPage* m_review;
+    BookPage* m_books;
+    SettingsPage* m_settings;
+};
+
+} // namespace kivola

@@ -1,0 +1,204 @@
+#include "app/Gbk.h"
+#include "app/GbkQt.h"
+#include "app/Preferences.h"
+#include "assets/ArtKit.h"
+#include "editor/CharacterDatabase.h"
+#include "lessons/LessonText.h"
+#include "ui/parents/ParentsDialogs.h"
+#include "ui/parents/ParentsPages.h"
+#include "ui/parents/Plaque.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kivola {
+namespace {
+
+// The character database open for the length of one task.
+class OpenDatabase {
+public:
+    explicit OpenDatabase(const std::string& path) { OpenCharacterDatabaseAt(path); }
+    ~OpenDatabase() { CloseCharacterDatabase(); }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+};
+
+QString LessonName(int n) {
+    return ToQ(LessonTitle(n));
+}
+
+} // namespace
+
+ReviewCards::ReviewCards(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ReviewCards"));
+    setFixedHeight(120);
+}
+
+void ReviewCards::SetCharacters(std::vector<parents::CharacterRow> rows) {
+    m_rows = std::move(rows);
+    update();
+}
+
+void ReviewCards::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    art::Smooth(painter);
+    const double slot = width() / static_cast<double>(kLessonCount);
+    const double side = std::min(slot - 8, height() - 8.0);
+    for (int i = 0; i < kLessonCount; ++i) {
+        const QRectF card(slot * i + (slot - side) / 2, (height() - side) / 2, side, side);
+        if (i >= static_cast<int>(m_rows.size())) {
+            painter.setPen(QPen(QColor(200, 170, 120), 1.5, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(card, 10, 10);
+            continue;
+        }
+        const parents::CharacterRow& row = m_rows[static_cast<std::size_t>(i)];
+        painter.setPen(art::Line(StateInk(row.state).lighter(150), 2));
+        painter.setBrush(
+            art::Linear(card.topLeft(), card.bottomLeft(),
+                        {{0, StateFill(row.state).lighter(110)}, {1, StateFill(row.state)}}));
+        painter.drawRoundedRect(card, 10, 10);
+        painter.setPen(QColor(110, 80, 40));
+        QFont small = font();
+        small.setPixelSize(std::max(10, static_cast<int>(side * 0.16)));
+        painter.setFont(small);
+        painter.drawText(card.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(row.reading));
+        art::OutlinedText(painter, card.adjusted(0, side * 0.18, 0, 0),
+                          QString::fromStdString(row.character),
+                          art::KaiFont(static_cast<int>(side * 0.56)), StateInk(row.state),
+                          QColor(255, 255, 245), 2);
+    }
+}
+
+ReviewPage::ReviewPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ReviewPage"));
+    auto* heading = new QLabel(QStringLiteral("把要复习的字放进一课"), this);
+    heading->setFont(art::KaiFont(24));
+    heading->setStyleSheet(QStringLiteral("color: rgb(40, 130, 40);"));
+    m_explanation = new QLabel(this);
+    m_explanation->setTextFormat(Qt::PlainText);
+    m_explanation->setWordWrap(true);
+    m_cards = new ReviewCards(this);
+    m_lesson = new QComboBox(this);
+    m_lesson->setObjectName(QStringLiteral("LessonChoice"));
+    for (int n = 1; n <= kLessonCount; ++n) {
+        m_lesson->addItem(LessonName(n));
+    }
+    connect(m_lesson, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { ShowCurrentLesson(); });
+    m_current = new QLabel(this);
+    m_current->setTextFormat(Qt::PlainText);
+    m_put = new Plaque(QStringLiteral("放进这一课"), this);
+    m_put->setObjectName(QStringLiteral("PutIntoLesson"));
+    connect(m_put, &Plaque::clicked, this, [this] { PutIntoLesson(m_lesson->currentIndex() + 1); });
+
+    auto* choose = new QHBoxLayout;
+    choose->addWidget(new QLabel(QStringLiteral("放进："), this));
+    choose->addWidget(m_lesson);
+    choose->addSpacing(12);
+    choose->addWidget(m_put);
+    choose->addStretch();
+    auto* note = new QLabel(
+        QStringLiteral(
+            "这一课原来的字会被换掉。宝宝下次在右边的课程板上点这一课，就能复习这些字。"),
+        this);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: rgb(100, 80, 50);"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(heading);
+    layout->addWidget(m_explanation);
+    layout->addSpacing(12);
+    layout->addWidget(m_cards);
+    layout->addSpacing(12);
+    layout->addLayout(choose);
+    layout->addWidget(m_current);
+    layout->addWidget(note);
+    layout->addStretch();
+}
+
+void ReviewPage::Show(const parents::Record& record, const std::string& characterDatabase) {
+    m_database = characterDatabase;
+    {
+        OpenDatabase open(m_database);
+        m_choice = parents::ChooseReviewCharacters(record.characters, parents::LessonCanHold);
+    }
+    std::vector<parents::CharacterRow> shown;
+    for (const std::string& character : m_choice.characters) {
+        for (const parents::CharacterRow& row : record.characters) {
+            if (row.character == character) {
+                shown.push_back(row);
+            }
+        }
+    }
+    m_cards->SetCharacters(shown);
+    const int count = static_cast<int>(m_choice.characters.size());
+    if (count < kLessonCount) {
+        m_explanation->setText(
+            QStringLiteral("一课要有十个字。宝宝见过的字里，能放进课里的现在只有 %1 个。"
+                           "多玩几次再来吧。")
+                .arg(count));
+    } else if (m_choice.toReview == kLessonCount) {
+        m_explanation->setText(QStringLiteral("这十个字要复习了。"));
+    } else {
+        m_explanation->setText(
+            QStringLiteral("要复习的字有 %1 个，一课要十个字，所以又加了 %2 个在学的字%3。")
+                .arg(m_choice.toReview)
+                .arg(m_choice.learning)
+                .arg(m_choice.known > 0 ? QStringLiteral("和 %1 个认识了的字").arg(m_choice.known)
+                                        : QString()));
+    }
+    m_put->setEnabled(count == kLessonCount);
+    ShowCurrentLesson();
+}
+
+QString ReviewPage::Explanation() const {
+    return m_explanation->text();
+}
+
+void ReviewPage::ShowCurrentLesson() {
+    const int n = m_lesson->currentIndex() + 1;
+    const std::string& builtIn = BuiltInLesson(n);
+    std::string stored = StoredLesson(LessonTitle(n), builtIn);
+    if (stored.empty()) {
+        stored = builtIn;
+    }
+    std::string characters;
+    for (int i = 1; i <= kLessonCount; ++i) {
+        characters += LessonCharacter(stored, i);
+    }
+    m_current->setText(QStringLiteral("%1现在是：%2").arg(LessonName(n), ToQ(characters)));
+}
+
+bool ReviewPage::PutIntoLesson(int n) {
+    if (n < 1 || n > kLessonCount) {
+        return false;
+    }
+    std::string text;
+    {
+        OpenDatabase open(m_database);
+        text = parents::ReviewLessonText(m_choice.characters);
+    }
+    if (text.empty()) {
+        ShowParentsMessage(this, QMessageBox::Warning, QStringLiteral("复习"),
+                           QStringLiteral("一课要有十个能在汉字库里找到拼音的字，现在还不够。"));
+        return false;
+    }
+    if (!StoreLesson(LessonTitle(n), text)) {
+        ShowParentsMessage(this, QMessageBox::Warning, QStringLiteral("复习"),
+                           QStringLiteral("没能把这些字写进%1：设置文件写不进去。"
+                                          "请看看磁盘是不是满了，或者文件是不是只读的。")
+                               .arg(LessonName(n)));
+        return false;
+    }
+    ShowCurrentLesson();
+    ShowParentsMessage(this, QMessageBox::Information, QStringLiteral("复习"),
+                       QStringLiteral("已经把这十个字放进了%1。").arg(LessonName(n)));
+    return true;
+}
+
+} // namespace kivola

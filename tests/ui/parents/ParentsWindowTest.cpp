@@ -1,0 +1,429 @@
+// The parents' centre's window on record files the tests write: the friendly lines, the
+// pages and their order, the character table, the review lesson compared byte for byte with
+// what the lesson editor stores, the two switches, and the exports read back.
+#include "ui/parents/ParentsWindow.h"
+
+#include "app/Gbk.h"
+#include "app/GbkQt.h"
+#include "app/Globals.h"
+#include "app/Preferences.h"
+#include "lessons/LessonText.h"
+#include "parents/RecordFixture.h"
+#include "ui/editor/LessonEditBox.h"
+#include "ui/editor/LessonEditorWindow.h"
+#include "ui/library/BookPage.h"
+#include "ui/main/Tags.h"
+#include "ui/parents/ParentsDialogs.h"
+#include "ui/parents/ParentsPages.h"
+#include "ui/parents/Plaque.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kivola;
+using namespace kivola::test;
+
+namespace {
+
+struct Message {
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Output of a poppler tool on a file, or a null text when the tool is missing.
+QString Poppler(const QString& tool, const QStringList& arguments) {
+    if (QStandardPaths::findExecutable(tool).isEmpty()) {
+        return {};
+    }
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Twelve characters the child keeps missing, four being learnt, two known: enough for a
+// review lesson of 要复习 characters alone.
+void WriteBusyRecord(const std::string& path) {
+    RecordFile file(path);
+    const QString review = QStringLiteral("天地人你我他上下大小山水");
+    for (int i = 0; i < review.size(); ++i) {
+        const std::string c = review.mid(i, 1).toStdString();
+        file.Heard(kNow - 3 * kDay + i, c);
+        file.Round(kNow - 2 * kDay + i, c, 1 + i % 3, true);
+    }
+    for (const char* c : {"日", "月", "木", "火"}) {
+        file.Heard(kNow - kDay, c, "x");
+        file.Heard(kNow - kDay + 1, c, "x");
+    }
+    for (const char* c : {"一", "二"}) {
+        file.Round(kNow - 2 * kHour, c, 0, true);
+        file.Round(kNow - kHour, c, 0, true);
+    }
+    file.Session(kNow - 2 * kDay, kNow - 2 * kDay + 25 * kMinute);
+    file.Session(kNow - 3 * kHour, kNow - 3 * kHour + 12 * kMinute);
+}
+
+} // namespace
+
+class ParentsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDirectory;
+    QList<Message> m_messages;
+    QString m_saveAs;
+    std::unique_ptr<ParentsWindow> m_window;
+
+    QString File(const QString& name) const { return m_dir->filePath(name); }
+    std::string RecordPath() const { return File(QStringLiteral("学习记录.db")).toStdString(); }
+    std::string DatabasePath() const {
+        return (qEnvironmentVariable("KIVOLA_BIN_DIR") + QStringLiteral("/汉字库.db"))
+            .toStdString();
+    }
+
+    void Open() {
+        m_window = std::make_unique<ParentsWindow>(ParentsPlaces{RecordPath(), DatabasePath()});
+        m_window->SetClock([] { return kNow; });
+        m_window->Refresh();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QStringList Column(int column) const {
+        QAbstractItemModel* model = m_window->CharacterView()->Table()->model();
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            texts << model->index(row, column).data().toString();
+        }
+        return texts;
+    }
+
+private slots:
+    void initTestCase() { UseUtc(); }
+
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_oldDirectory = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        SettingsPath = File(QStringLiteral("USERdat.ini")).toStdString();
+        m_messages.clear();
+        m_saveAs.clear();
+        SetParentsMessageShower(
+            [this](QWidget*, QMessageBox::Icon icon, const QString&, const QString& text) {
+                m_messages.append({icon, text});
+            });
+        SetSaveFileChooser(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return m_saveAs; });
+    }
+
+    void cleanup() {
+        m_window.reset();
+        SetParentsMessageShower({});
+        SetSaveFileChooser({});
+        QDir::setCurrent(m_oldDirectory);
+        m_dir.reset();
+    }
+
+    void recordFaultsGetAFriendlyLineNotABox_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no record yet") << "missing"
+                                       << "还没有学习记录";
+        QTest::newRow("begun, nothing in it") << "empty"
+                                              << "还没有学习记录";
+        QTest::newRow("not a database") << "text"
+                                        << "读不出来";
+    }
+    void recordFaultsGetAFriendlyLineNotABox() {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        if (kind == QLatin1String("empty")) {
+            RecordFile file(RecordPath());
+        } else if (kind == QLatin1String("text")) {
+            WriteBytes(RecordPath(), "SQLite format 2\nnot really\n");
+        }
+        Open();
+        QVERIFY2(m_window->StatusLine().contains(line), qPrintable(m_window->StatusLine()));
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_window->CharacterView()->Table()->model()->rowCount(), 0);
+        QVERIFY(!m_window->ReviewView()->PutButton()->isEnabled());
+        QCOMPARE(m_window->OverviewView()->Characters()->Figure(), QStringLiteral("0 个字"));
+        // Every page shows, and the exports still write what there is.
+        for (int page = 0; page < ParentsWindow::PageCount; ++page) {
+            QTest::mouseClick(m_window->Tab(page), Qt::LeftButton);
+            QCOMPARE(m_window->CurrentPage(), page);
+        }
+        m_saveAs = File(QStringLiteral("表.csv"));
+        QVERIFY(m_window->ExportCsv());
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void tabsInOrderOnAScreenOf1024By768() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        const QStringList captions = {QStringLiteral("概况"), QStringLiteral("字表"),
+                                      QStringLiteral("复习"), QStringLiteral("课本"),
+                                      QStringLiteral("设置")};
+        for (int page = 0; page < captions.size(); ++page) {
+            QCOMPARE(m_window->Tab(page)->text(), captions[page]);
+            QTest::mouseClick(m_window->Tab(page), Qt::LeftButton);
+            QCOMPARE(m_window->CurrentPage(), page);
+            QVERIFY(m_window->Tab(page)->isChecked());
+            QCOMPARE(m_window->BookView()->isVisible(), page == ParentsWindow::Books);
+        }
+        // A normal window with a frame that fits the screen, and may be made larger.
+        QVERIFY(!(m_window->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(!m_window->isFullScreen());
+        const QRect screen = m_window->screen()->availableGeometry();
+        QVERIFY(m_window->width() <= screen.width() && m_window->height() <= screen.height());
+        QVERIFY(m_window->minimumWidth() <= 800 && m_window->minimumHeight() <= 600);
+        QVERIFY(m_window->maximumWidth() > screen.width());
+    }
+
+    void overviewShowsTheFigures() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        OverviewPage* page = m_window->OverviewView();
+        QCOMPARE(page->Days()->Figure(), QStringLiteral("4 天")); // Sunday, Monday to Wednesday
+        QCOMPARE(page->Days()->Note(), QStringLiteral("本周 3 天"));
+        QCOMPARE(page->Minutes()->Figure(), QStringLiteral("本周 37 分钟"));
+        QCOMPARE(page->Characters()->Figure(), QStringLiteral("18 个字"));
+        QCOMPARE(page->Characters()->Note(), QStringLiteral("点字听了 20 次，认识了 2 个"));
+        QCOMPARE(page->Tests()->Figure(), QStringLiteral("玩了 16 次"));
+        QVERIFY(m_window->StatusLine().contains(QStringLiteral("宝宝")));
+    }
+
+    void characterTableShowsStatesSortsAndFilters() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        QTest::mouseClick(m_window->Tab(ParentsWindow::Characters), Qt::LeftButton);
+        CharacterPage* page = m_window->CharacterView();
+        QAbstractItemModel* model = page->Table()->model();
+        QCOMPARE(model->rowCount(), 18);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("字"));
+        // Each state in its colours.
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex state = model->index(row, CharacterModel::State);
+            const QString character =
+                model->index(row, CharacterModel::Character).data().toString();
+            const QString expected = QStringLiteral("天地人你我他上下大小山水").contains(character)
+                                         ? QStringLiteral("要复习")
+                                     : QStringLiteral("一二").contains(character)
+                                         ? QStringLiteral("认识了")
+                                         : QStringLiteral("在学");
+            QCOMPARE(state.data().toString(), expected);
+        }
+        const QModelIndex first = model->index(0, CharacterModel::State);
+        QVERIFY(first.data(Qt::BackgroundRole).value<QColor>().isValid());
+
+        page->StateFilter()->setCurrentIndex(3); // 要复习
+        QCOMPARE(model->rowCount(), 12);
+        QVERIFY(!Column(CharacterModel::State).contains(QStringLiteral("在学")));
+        page->StateFilter()->setCurrentIndex(1); // 认识了
+        QCOMPARE(Column(CharacterModel::Character).join(QString()).size(), 2);
+        page->StateFilter()->setCurrentIndex(0);
+
+        // Sorted by times heard, as numbers (2 before 1, not as text).
+        page->Table()->sortByColumn(CharacterModel::Heard, Qt::DescendingOrder);
+        const QStringList heard = Column(CharacterModel::Heard);
+        QCOMPARE(heard.first(), QStringLiteral("2"));
+        QCOMPARE(heard.last(), QStringLiteral("0"));
+    }
+
+    void refreshShowsWhatWasWrittenSince() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        {
+            RecordFile more(RecordPath());
+            more.Heard(kNow - 1, "新");
+        }
+        QTest::mouseClick(m_window->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(m_window->CharacterView()->Table()->model()->rowCount(), 19);
+    }
+
+    // The review lesson in the settings file, byte for byte, against the lesson editor
+    // storing the same ten characters typed into the same row.
+    void reviewLessonIsStoredAsTheEditorStoresIt() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        ReviewPage* page = m_window->ReviewView();
+        QCOMPARE(page->Choice().characters.size(), std::size_t(10));
+        QCOMPARE(page->Choice().toReview, 10);
+        QVERIFY(page->PutButton()->isEnabled());
+        page->Lesson()->setCurrentIndex(2);
+        QTest::mouseClick(page->PutButton(), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].icon, QMessageBox::Information);
+        QVERIFY(m_messages[0].text.contains(QStringLiteral("第三课")));
+        const QByteArray ours = FileBytes(File(QStringLiteral("USERdat.ini")));
+        QVERIFY(!ours.isEmpty());
+
+        QString typed;
+        for (const std::string& c : page->Choice().characters) {
+            typed += QString::fromStdString(c);
+        }
+        SettingsPath = File(QStringLiteral("editor.ini")).toStdString();
+        QVERIFY(
+            QFile::copy(QString::fromStdString(DatabasePath()), File(QStringLiteral("汉字库.db"))));
+        LessonEditorWindow::SetMessageShower(
+            [](QWidget*, QMessageBox::Icon, const QString&, const QString&) {});
+        {
+            LessonEditorWindow editor;
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            auto* edit = FindByTag<LessonEditBox>(&editor, 3 + 100);
+            QVERIFY(edit);
+            QTest::mouseDClick(edit, Qt::LeftButton);
+            for (QChar ch : typed) {
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        LessonEditorWindow::SetMessageShower({});
+        QCOMPARE(ours, FileBytes(File(QStringLiteral("editor.ini"))));
+        // The page shows the lesson's new characters.
+        SettingsPath = File(QStringLiteral("USERdat.ini")).toStdString();
+        m_window->Refresh();
+        QCOMPARE(ToQ(StoredLesson(LessonTitle(3), "")).left(10), typed);
+    }
+
+    void reviewWithTooFewCharactersStoresNothing() {
+        {
+            RecordFile file(RecordPath());
+            for (const char* c : {"天", "地", "人"}) {
+                file.Round(kNow - kHour, c, 2, true);
+            }
+        }
+        Open();
+        ReviewPage* page = m_window->ReviewView();
+        QVERIFY(!page->PutButton()->isEnabled());
+        QVERIFY2(page->Explanation().contains(QStringLiteral("只有 3 个")),
+                 qPrintable(page->Explanation()));
+        QVERIFY(!page->PutIntoLesson(1));
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].icon, QMessageBox::Warning);
+        QVERIFY(!QFile::exists(File(QStringLiteral("USERdat.ini"))));
+    }
+
+    void reviewFillsFromLearningCharacters() {
+        {
+            RecordFile file(RecordPath());
+            const QString all = QStringLiteral("天地人你我他上下大小山水");
+            for (int i = 0; i < all.size(); ++i) {
+                // The first four missed, the others only heard.
+                if (i < 4) {
+                    file.Round(kNow - kHour + i, all.mid(i, 1).toStdString(), 1, true);
+                } else {
+                    file.Heard(kNow - kHour + i, all.mid(i, 1).toStdString());
+                }
+            }
+        }
+        Open();
+        ReviewPage* page = m_window->ReviewView();
+        QCOMPARE(page->Choice().toReview, 4);
+        QCOMPARE(page->Choice().learning, 6);
+        QVERIFY(page->Explanation().contains(QStringLiteral("6 个在学的字")));
+        QVERIFY(page->PutButton()->isEnabled());
+    }
+
+    // The settings file's place made impossible: a file stands where its folder should be.
+    void failedWritesSaySo() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        WriteBytes(File(QStringLiteral("blocked")).toStdString(), "");
+        SettingsPath = File(QStringLiteral("blocked/USERdat.ini")).toStdString();
+        QVERIFY(!m_window->ReviewView()->PutIntoLesson(2));
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].icon, QMessageBox::Warning);
+        QVERIFY(m_messages[0].text.contains(QStringLiteral("没能")));
+
+        QCheckBox* box = m_window->SettingsView()->StrokeOrder();
+        QVERIFY(box->isChecked());
+        box->click();
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(box->isChecked()); // back to what the file says: the default
+
+        m_saveAs = File(QStringLiteral("no-such-folder/表.csv"));
+        QVERIFY(!m_window->ExportCsv());
+        m_saveAs = File(QStringLiteral("no-such-folder/报告.pdf"));
+        QVERIFY(!m_window->ExportPdf());
+        QCOMPARE(m_messages.size(), 4);
+        // A cancelled dialog writes nothing and says nothing.
+        m_saveAs.clear();
+        QVERIFY(!m_window->ExportCsv());
+        QCOMPARE(m_messages.size(), 4);
+    }
+
+    void switchesAreWrittenWhenChanged() {
+        Open();
+        SettingsPage* page = m_window->SettingsView();
+        QVERIFY(page->StrokeOrder()->isChecked());
+        QVERIFY(page->Enlarge()->isChecked());
+        page->StrokeOrder()->click();
+        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
+                 QByteArray::fromStdString(G("[家长设置]\r\n点字时演示笔顺=NO\r\n")));
+        page->Enlarge()->click();
+        page->StrokeOrder()->click();
+        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
+                 QByteArray::fromStdString(
+                     G("[家长设置]\r\n点字时演示笔顺=YES\r\n大屏幕上放大画面=NO\r\n")));
+        QVERIFY(m_messages.isEmpty());
+        // What another program wrote shows after a refresh.
+        WriteBytes(SettingsPath, G("[家长设置]\r\n大屏幕上放大画面=YES\r\n点字时演示笔顺=NO\r\n"));
+        m_window->Refresh();
+        QVERIFY(!page->StrokeOrder()->isChecked());
+        QVERIFY(page->Enlarge()->isChecked());
+    }
+
+    void exportsAreWrittenAndReadable() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        m_saveAs = File(QStringLiteral("字表.csv"));
+        QVERIFY(m_window->ExportCsv());
+        const QByteArray csv = FileBytes(m_saveAs);
+        QCOMPARE(csv,
+                 QByteArray::fromStdString(parents::CharactersCsv(m_window->Record().characters)));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF字,拼音,状态"));
+        QCOMPARE(csv.count("\r\n"), 19);
+        QVERIFY(csv.contains("天,,要复习,1,1,0,2026-12-07 12:00"));
+
+        m_saveAs = File(QStringLiteral("报告.pdf"));
+        QVERIFY(m_window->ExportPdf());
+        QVERIFY(FileBytes(m_saveAs).startsWith("%PDF-"));
+        QVERIFY(m_messages.isEmpty());
+        const QString info = Poppler(QStringLiteral("pdfinfo"), {m_saveAs});
+        if (info.isNull()) {
+            QSKIP("pdfinfo is missing (poppler-utils): the PDF's text is not read back");
+        }
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+        const QString text = Poppler(QStringLiteral("pdftotext"), {m_saveAs, QStringLiteral("-")});
+        for (const QString& expected :
+             {QStringLiteral("宝宝的学习报告"), QStringLiteral("见过 18 个字"),
+              QStringLiteral("找字测试玩了 16 次"), QStringLiteral("天"),
+              QStringLiteral("要复习")}) {
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+        }
+    }
+};
+
+QTEST_MAIN(ParentsWindowTest)
+#include "ParentsWindowTest.moc"
