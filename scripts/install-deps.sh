@@ -18,8 +18,7 @@ PACKAGES=(
   fonts-arphic-gkai00mp fonts-arphic-gbsn00lp
   # pinyin data set the character database is built from
   golang-github-mozillazg-go-pinyin-dev
-  # the npm client that fetches the stroke-order data (hanzi-writer-data); Unihan's stroke
-  # counts the stroke data is checked against
+  # Unihan's stroke counts, which the tests check the stroke-order data against
   unicode-data
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -36,7 +35,8 @@ if [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi
 
-# The npm client: Debian's, unless one is already there (a Node.js installed from elsewhere
+# The npm client that fetches the stroke-order data (hanzi-writer-data) at build time:
+# Debian's, unless one is already there (a Node.js installed from elsewhere
 # brings its own npm, which Debian's package would conflict with).
 if ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(npm)
