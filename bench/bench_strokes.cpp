@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <fstream>
 #include <memory>
@@ -46,6 +47,21 @@ void EnsureApplication() {
     }
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int* count) : m_count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++*m_count;
+        }
+        return false;
+    }
+
+private:
+    int* m_count;
+};
+
 // A frame late in the drawing: every stroke but the last filled, the last half grown.
 void BM_StrokeFrame(benchmark::State& state, const char* character) {
     EnsureApplication();
@@ -56,6 +72,10 @@ void BM_StrokeFrame(benchmark::State& state, const char* character) {
     cell.setFont(kivola::PixelFont(kivola::kKaiFace, 96));
     cell.setText(QString::fromUtf8(character));
     cell.show();
+    if (!QTest::qWaitForWindowExposed(&cell)) {
+        state.SkipWithError("the cell is not shown");
+        return;
+    }
     std::int64_t now = 0;
     kivola::StrokeAnimator strokes(nullptr);
     strokes.SetClock([&now] { return now; });
@@ -70,9 +90,16 @@ void BM_StrokeFrame(benchmark::State& state, const char* character) {
     const auto& pace = strokes.Pace();
     const std::int64_t last = static_cast<std::int64_t>(shape.size()) - 1;
     now = last * (pace.strokeMs + pace.pauseMs) + pace.strokeMs / 2;
+    // The frame as the timer gives it: the tick, then the cell's repaint, drawn at once.
+    int painted = 0;
+    PaintCounter counter(&painted);
+    cell.installEventFilter(&counter);
     for (auto _ : state) {
         strokes.Tick();
         cell.repaint();
+    }
+    if (painted < static_cast<int>(state.iterations())) {
+        state.SkipWithError("the cell was not repainted at every frame");
     }
     state.counters["strokes"] = static_cast<double>(shape.size());
 }

@@ -42,7 +42,8 @@ if [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi
 
-# The npm client: Debian's, unless one is already there (a Node.js installed from elsewhere
+# The npm client that fetches the stroke-order data (hanzi-writer-data) at build time:
+# Debian's, unless one is already there (a Node.js installed from elsewhere
 # brings its own npm, which Debian's package would conflict with).
 if ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(npm)
