@@ -3,7 +3,8 @@
 # virtual 1024x768 X screen by the window watcher, which notes when each window is mapped.
 # For each start: launch -> splash mapped, launch -> board (the full-screen window) mapped for
 # good, the time in between with neither on the screen, and how often the full-screen window
-# was mapped; then the median, least and most.
+# was mapped (the watcher stays 2 s after the first, to see it unmapped and mapped again);
+# then the median, least and most.
 #   startup_bench.sh PROGRAM WATCHER [STARTS]
 set -u
 E2E_NAME=startup_bench
@@ -14,7 +15,7 @@ starts() {
     read -r w h < <(xdotool getdisplaygeometry)
     cd "$E2E_DIR" || exit 1
     for ((i = 1; i <= STARTS; i++)); do
-        "$WATCHER" 20 300 ./kivola >"$E2E_WORK/start$i.log" 2>/dev/null
+        "$WATCHER" 20 2000 ./kivola >"$E2E_WORK/start$i.log" 2>/dev/null
         awk -v W="$w" -v H="$h" -v n="$i" '
             $2 == "map" && $4 == "400x300" && splash == "" { splash = $1 }
             $2 == "unmap" && $4 == "400x300" && gone == "" { gone = $1 }
