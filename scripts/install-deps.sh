@@ -21,6 +21,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick xdotool
+  # the start-up test's window watcher (Xlib)
+  libx11-dev
   # help file, menu entry and metainfo checks, the Debian package
   # (dpkg-shlibdeps, which finds the package's library dependencies, needs `file`)
   fp-utils desktop-file-utils appstream dpkg-dev file
