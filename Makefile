@@ -32,8 +32,9 @@ package: build
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKIVOLA_BENCH=ON
-	cmake --build $(BUILD)-bench -j$(JOBS) --target kivola_bench kivola_chardb
+	cmake --build $(BUILD)-bench -j$(JOBS) --target kivola_bench kivola_chardb kivola kivola_startwatch
 	cd $(BUILD)-bench/bin && ../bench/kivola_bench
+	bash bench/startup_bench.sh $(BUILD)-bench/bin/kivola $(BUILD)-bench/tests/e2e/kivola_startwatch
 
 asan-test: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKIVOLA_ASAN=ON

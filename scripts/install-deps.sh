@@ -30,6 +30,8 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   # the parents' centre's PDF report is read back in its tests
   poppler-utils
+  # the start-up test's window watcher (Xlib)
+  libx11-dev
   # help file, menu entry and metainfo checks, the Debian package
   # (dpkg-shlibdeps, which finds the package's library dependencies, needs `file`)
   fp-utils desktop-file-utils appstream dpkg-dev file

@@ -30,7 +30,9 @@ NoticeText ParseNotice(std::string_view fetched) {
     const std::string_view text = fetched.substr(0, fetched.find('\0'));
     NoticeText notice;
     if (text.size() > kMarkerBytes) {
-        notice.caption = std::string(text.substr(kMarkerBytes));
+        // One line: what most editors save ends in a line break, which the label cannot show.
+        const std::string_view rest = text.substr(kMarkerBytes);
+        notice.caption = std::string(rest.substr(0, rest.find_first_of("\r\n")));
     }
     notice.openWindow = std::search(text.begin(), text.end(), kWindowMarker.begin(),
                                     kWindowMarker.end(), EqualNoCase) != text.end();

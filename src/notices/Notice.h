@@ -26,9 +26,10 @@ struct NoticeText {
     bool openWindow = false;
 };
 
-// The text is cut at its first zero byte; the caption is everything after its first four
-// bytes (empty when it has four or fewer), and the window opens when "tcck" stands
-// anywhere in it, in any letter case. An empty text (no answer) gives an empty caption.
+// The text is cut at its first zero byte; the caption is the first line after its first four
+// bytes, without its line break (CR LF, LF or CR), empty when it has four bytes or fewer. The
+// window opens when "tcck" stands anywhere in it, in any letter case. An empty text (no
+// answer) gives an empty caption.
 NoticeText ParseNotice(std::string_view fetched);
 
 } // namespace kivola

@@ -51,7 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         // GBK bytes are passed on as they are; a broken character is the display's business.
         ParseCase{"GbkBytes", "tcck\xD0\xC2\xBF\xCE", "\xD0\xC2\xBF\xCE", true},
-        ParseCase{"FourthByteALeadByte", "abc\xD0\xC2line", "\xC2line", false}),
+        ParseCase{"FourthByteALeadByte", "abc\xD0\xC2line", "\xC2line", false},
+        // The label shows one line: the first, without its line break.
+        ParseCase{"EndsInCrLf", "tcck新课程上线了\r\n", "新课程上线了", true},
+        ParseCase{"EndsInLf", "abcdline\n", "line", false},
+        ParseCase{"EndsInCr", "abcdline\r", "line", false},
+        ParseCase{"ThreeLines", "abcdfirst\r\nsecond\r\nthird tcck\r\n", "first", true},
+        ParseCase{"LineBreakRightAfterTheMarker", "tcck\r\nline", "", true},
+        ParseCase{"GbkLineThenBreak", "tcck\xD0\xC2\xBF\xCE\n", "\xD0\xC2\xBF\xCE", true},
+        // A long line comes whole; the label fits it to its width.
+        ParseCase{"LongLineWhole", "abcd" + std::string(300, 'x'), std::string(300, 'x'), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoticeServer, BothFilesOnThePlainHttpHost) {

@@ -44,6 +44,9 @@ namespace kivola {
 MainWindow::MainWindow(Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_services(services) {
     InstallFontSubstitutes();
+    // The voice check and the splash come first, so that the splash is on the screen before
+    // the rest of the program's art is painted behind it.
+    ShowSplash();
     CreateControls();
     m_tray = new TrayIcon(this);
     connect(m_tray, &TrayIcon::TrayEvent, this, &MainWindow::OnTrayEvent);
@@ -87,7 +90,7 @@ void MainWindow::CreateControls() {
 
     透明标签_通知 = new ClickLabel(主窗口底板);
     透明标签_通知->setObjectName(QStringLiteral("透明标签_通知"));
-    透明标签_通知->setText(QStringLiteral("kivola.example"));
+    透明标签_通知->setText(NoticeLineDesignText());
     透明标签_通知->setGeometry(128, 16, 448, 16);
     透明标签_通知->setAlignment(Qt::AlignCenter);
     SetLabelColours(透明标签_通知, QColor(255, 0, 0));
@@ -174,9 +177,8 @@ std::string MainWindow::ProgramFolder() const {
     return m_services.programDirectory.empty() ? ProgramDirectory() : m_services.programDirectory;
 }
 
-void MainWindow::RunCreationSequence() {
+void MainWindow::ShowSplash() {
     const std::string directory = ProgramFolder();
-
     // 1. The voice check.
     if (!HasVoice(m_services.speech, G(kStandardChineseVoice))) {
         if (m_services.askInstallVoice && m_services.askInstallVoice()) {
@@ -185,8 +187,14 @@ void MainWindow::RunCreationSequence() {
             m_services.OpenUrl(QUrl::fromLocalFile(installer));
         }
     }
-    // 2. The splash window; the windows are laid out while it is up.
+    // 2. The splash window, painted and on the screen before anything else is made.
     m_splash = new SplashWindow(this);
+    m_splash->WaitUntilShown();
+}
+
+void MainWindow::RunCreationSequence() {
+    const std::string directory = ProgramFolder();
+    // The windows are laid out while the splash is up; they are shown when it goes.
     PlaceWindows();
     // 3.
     hide();
@@ -228,8 +236,10 @@ void MainWindow::RunCreationSequence() {
     UpdateClock(QStringLiteral(" "));
     SetTimerPeriod(时钟时间, 500);
     // 19. The notice check lets events run while it waits, so the splash may close meanwhile.
+    // Should the board be shown with the splash still there when it ends, it hides the splash;
+    // before the board is shown, the splash stays until its own tick shows the board.
     LabelNoticeTarget notice(透明标签_通知, this, [this] {
-        if (m_splash != nullptr) {
+        if (m_splash != nullptr && m_boardShown) {
             m_splash->hide();
         }
     });
@@ -442,11 +452,16 @@ void MainWindow::PlaceWindows() {
         m_functionPanel = new FunctionPanel(this, *this, m_services);
     }
     m_functionPanel->Dock();
-    ShowAllWindows();
+    // Before the splash has shown the board, the windows wait hidden: mapping them now would
+    // flash them on the screen and off again.
+    if (m_boardShown) {
+        ShowAllWindows();
+    }
     m_placing = false;
 }
 
 void MainWindow::ShowAllWindows() {
+    m_boardShown = true;
     show();
     if (m_functionPanel != nullptr) {
         m_functionPanel->raise();

@@ -83,8 +83,10 @@ public:
     bool PanelsExist() const;
 
     // --- placement ---
-    // Covers the screen, centres the board, makes and docks both panels, shows all windows.
+    // Covers the screen, centres the board, makes and docks both panels, and shows all
+    // windows once the board has been shown (by the splash).
     void PlaceWindows();
+    // Shows MainWindow and both panels: the board is shown from now on.
     void ShowAllWindows();
     // The base canvas's mouse trigger: x relative to the canvas.
     void MouseTrigger(int x);
@@ -103,6 +105,8 @@ private:
     std::string ProgramFolder() const;
     void CreateControls();
     void CreateMainButtons();
+    // The voice check and the splash window: the start of the creation sequence.
+    void ShowSplash();
     void RunCreationSequence();
     void SetCursors();
     void SetSettingsButtonsDisabled(bool disabled);
@@ -128,6 +132,7 @@ private:
     LessonPanel* m_lessonPanel = nullptr;
     TrayIcon* m_tray = nullptr;
     bool m_placing = false;
+    bool m_boardShown = false;
     bool m_pinyinShown = true;
     bool m_closeAllowed = false;
 

@@ -6,10 +6,13 @@
 #include "ui/main/Timers.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace kivola {
 
@@ -51,6 +54,17 @@ SplashWindow::SplashWindow(MainWindow* mainWindow) : Canvas(nullptr), m_mainWind
     }
     show();
     SetTimerPeriod(时钟1, 100);
+}
+
+void SplashWindow::WaitUntilShown() {
+    QElapsedTimer waited;
+    waited.start();
+    const QWindow* window = windowHandle();
+    while (window != nullptr && !window->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    // The first exposure paints the window; this sends the picture to the screen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SplashWindow::SetMainWindow(MainWindow* mainWindow) {

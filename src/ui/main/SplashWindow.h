@@ -26,6 +26,10 @@ public:
     // One tick of 时钟1.
     void OnTick();
 
+    // Lets events run until the window is on the screen with its picture painted (at most
+    // half a second), so that it shows before the program goes on with its start-up.
+    void WaitUntilShown();
+
     QLabel* 标签1 = nullptr;
     QLabel* 透明标签1 = nullptr;
     QLabel* 封面标签 = nullptr;

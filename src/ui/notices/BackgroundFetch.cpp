@@ -38,12 +38,16 @@ void BackgroundFetches::Deliver(const std::shared_ptr<Shared>& shared,
         Qt::QueuedConnection);
 }
 
-void BackgroundFetches::Start(const std::string& url, std::function<void(const Download&)> done) {
+void BackgroundFetches::Start(const std::string& url, std::function<void(const Download&)> done,
+                              std::function<void(const Download&)> prepare) {
     std::shared_ptr<Shared> shared = m_shared;
     try {
         // Detached: a download cancelled with its owner winds down on its own.
-        std::thread([shared, url, done]() mutable {
+        std::thread([shared, url, done, prepare]() mutable {
             Download result = DownloadUrl(url, 0, &shared->cancel);
+            if (prepare && !shared->cancel) {
+                prepare(result);
+            }
             Deliver(shared, std::move(done), std::move(result));
         }).detach();
     } catch (const std::system_error&) {

@@ -22,8 +22,11 @@ public:
     BackgroundFetches& operator=(const BackgroundFetches&) = delete;
 
     // Starts a download of url (DownloadUrl: GET, the size bounds, the 90 s limit); done
-    // gets its result later, from the receiver's event loop.
-    void Start(const std::string& url, std::function<void(const Download&)> done);
+    // gets its result later, from the receiver's event loop. prepare, when given, runs first
+    // on the download's own thread with the same result (for work that must not hold up the
+    // receiver's thread, such as decoding); what it leaves for done is seen there.
+    void Start(const std::string& url, std::function<void(const Download&)> done,
+               std::function<void(const Download&)> prepare = {});
 
 private:
     struct Shared;

@@ -20,7 +20,10 @@ LabelNoticeTarget::LabelNoticeTarget(QLabel* noticeLine, QWidget* owner,
 void LabelNoticeTarget::SetNoticeCaption(const QString& caption) {
     if (m_line) {
         m_line->setTextFormat(Qt::PlainText);
-        m_line->setText(caption);
+        // A line wider than the label keeps its start and ends in an ellipsis; centred, it
+        // would lose both ends.
+        m_line->setText(m_line->fontMetrics().elidedText(caption, Qt::ElideRight,
+                                                         m_line->contentsRect().width()));
     }
 }
 
@@ -62,6 +65,10 @@ NoticeWindow* CheckNotice(NoticeTarget& target, const NoticeServer& server) {
 
 QUrl NoticeHomePage() {
     return QUrl(QString::fromLatin1(notices::kHomePage));
+}
+
+QString NoticeLineDesignText() {
+    return NoticeHomePage().host();
 }
 
 } // namespace kivola

@@ -33,7 +33,8 @@ public:
 };
 
 // A target made of the notice line, the owner window and a way to hide the splash. The
-// label and the owner are watched: one that is gone meanwhile is left alone.
+// label and the owner are watched: one that is gone meanwhile is left alone. A caption wider
+// than the label is shown from its start, ending in an ellipsis.
 class LabelNoticeTarget final : public NoticeTarget {
 public:
     LabelNoticeTarget(QLabel* noticeLine, QWidget* owner, std::function<void()> hideSplash);
@@ -56,5 +57,8 @@ NoticeWindow* CheckNotice(NoticeTarget& target, const NoticeServer& server = Def
 
 // The maker's home page (KIVOLA_HOME_PAGE), opened by a click on the notice line.
 QUrl NoticeHomePage();
+
+// What the notice line shows until the notice has come: the home page's host.
+QString NoticeLineDesignText();
 
 } // namespace kivola

@@ -1,23 +1,29 @@
 #include "ui/notices/NoticeWindow.h"
 
 #include "app/GbkQt.h"
+#include "ui/notices/PageBounds.h"
 
 #include <QByteArray>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 namespace kivola {
 
 namespace {
 
 constexpr int kNoticeInterval = 3000;
+// The window's size from the outside, frame included; the view fills what the frame leaves.
+constexpr QSize kOuterSize(337, 240);
 
 int EffectivePort(const QUrl& url) {
     return url.port(80);
@@ -83,8 +89,18 @@ QVariant NoticeView::loadResource(int type, const QUrl& name) {
         ++m_started;
         ++m_pending;
         it = m_names.insert(url, {});
-        m_fetches.Start(url.toString(QUrl::FullyEncoded).toStdString(),
-                        [this, url](const Download& result) { OnImage(url, result); });
+        // Decoded where it was fetched, within the page's bounds, so that no picture holds
+        // up the window's thread or takes more memory than allowed.
+        auto decoded = std::make_shared<QImage>();
+        std::shared_ptr<PictureBudget> budget = m_budget;
+        m_fetches.Start(
+            url.toString(QUrl::FullyEncoded).toStdString(),
+            [this, url, decoded](const Download& result) { OnImage(url, result, *decoded); },
+            [decoded, budget](const Download& result) {
+                if (result.status >= 200 && result.status < 300) {
+                    *decoded = DecodeBoundedPicture(result.body, *budget);
+                }
+            });
     }
     if (!it->contains(name)) {
         it->append(name);
@@ -92,14 +108,12 @@ QVariant NoticeView::loadResource(int type, const QUrl& name) {
     return Nothing(); // until the image arrives; it is then added to the document
 }
 
-void NoticeView::OnImage(const QUrl& url, const Download& result) {
+void NoticeView::OnImage(const QUrl& url, const Download&, QImage& image) {
     --m_pending;
-    QImage image;
-    if (result.status >= 200 && result.status < 300) {
-        image.loadFromData(QByteArray::fromStdString(result.body));
-    }
     if (!image.isNull()) {
-        const QPixmap pixmap = QPixmap::fromImage(image);
+        // The view draws pixmaps; the picture was decoded in the screen's format, so this
+        // takes it over rather than converting it.
+        const QPixmap pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
         for (const QUrl& name : m_names.value(url)) {
             document()->addResource(QTextDocument::ImageResource, name, pixmap);
         }
@@ -120,7 +134,7 @@ NoticeWindow::NoticeWindow(QWidget* owner, const std::string& pageUrl)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);
     setWindowTitle(QStringLiteral("通知："));
-    resize(337, 240);
+    resize(kOuterSize);
     // In the middle of the screen, over the blackboard, rather than over the board's buttons
     // in a corner.
     if (QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen()) {
@@ -135,7 +149,7 @@ NoticeWindow::NoticeWindow(QWidget* owner, const std::string& pageUrl)
 
     超文本浏览框1 = new NoticeView(this);
     超文本浏览框1->setObjectName(QStringLiteral("超文本浏览框1"));
-    超文本浏览框1->setGeometry(0, 0, 329, 208);
+    超文本浏览框1->setGeometry(rect());
     connect(超文本浏览框1, &QTextBrowser::anchorClicked, this, &NoticeWindow::OnLinkClicked);
 
     时钟_通知 = new QTimer(this);
@@ -144,7 +158,44 @@ NoticeWindow::NoticeWindow(QWidget* owner, const std::string& pageUrl)
     connect(时钟_通知, &QTimer::timeout, this, &NoticeWindow::OnNoticeTimer);
     时钟_通知->start();
 
-    m_fetches.Start(pageUrl, [this](const Download& result) { OnPage(result); });
+    // The page is decoded and measured where it was fetched; the view gets it only within
+    // its bounds.
+    auto page = std::make_shared<PreparedPage>();
+    m_fetches.Start(
+        pageUrl, [this, page](const Download& result) { OnPage(result, *page); },
+        [page](const Download& result) {
+            if (result.status >= 200 && result.status < 300 && !result.body.empty()) {
+                page->html = DecodePage(result.body);
+                page->refusal = PageRefusal(page->html);
+            }
+        });
+}
+
+void NoticeWindow::FitToOuterSize() {
+    const QWindow* window = windowHandle();
+    const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+    const QSize client(kOuterSize.width() - frame.left() - frame.right(),
+                       kOuterSize.height() - frame.top() - frame.bottom());
+    if (client.isValid() && size() != client) {
+        resize(client);
+    }
+}
+
+void NoticeWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (超文本浏览框1 != nullptr) {
+        超文本浏览框1->setGeometry(rect());
+    }
+}
+
+bool NoticeWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The frame's size is known once the window is on the screen, and may come later from
+    // the window manager, with a move of the client area.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
+        FitToOuterSize();
+    }
+    return handled;
 }
 
 void NoticeWindow::OnNoticeTimer() {
@@ -162,10 +213,12 @@ QString NoticeWindow::NoPageText() {
     return QStringLiteral("暂时没有新的通知。");
 }
 
-void NoticeWindow::OnPage(const Download& result) {
-    if (result.status >= 200 && result.status < 300 && !result.body.empty()) {
+void NoticeWindow::OnPage(const Download& result, const PreparedPage& page) {
+    m_refusal = page.refusal;
+    if (result.status >= 200 && result.status < 300 && !result.body.empty() &&
+        page.refusal.isEmpty()) {
         m_state = PageState::Shown;
-        超文本浏览框1->ShowPage(m_pageUrl, DecodePage(result.body));
+        超文本浏览框1->ShowPage(m_pageUrl, page.html);
     } else {
         m_state = PageState::Missing;
         超文本浏览框1->setPlainText(NoPageText());

@@ -2,15 +2,42 @@
 // line, the main buttons, and the splash window.
 #include "MainWindowFixture.h"
 
+#include "support/NoticeSite.h"
 #include "ui/main/Timers.h"
 #include "ui/notices/NoticeCheck.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 
 using namespace kivola;
 using namespace kivola::test;
+
+namespace {
+
+// Show and hide events of the widget named so, from the moment this is made.
+struct ShowsAndHides : QObject {
+    explicit ShowsAndHides(QString name) : m_name(std::move(name)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object->objectName() == m_name && object->isWidgetType()) {
+            if (event->type() == QEvent::Show) {
+                events << QStringLiteral("show");
+            } else if (event->type() == QEvent::Hide) {
+                events << QStringLiteral("hide");
+            }
+        }
+        return false;
+    }
+    QStringList events;
+
+private:
+    QString m_name;
+};
+
+} // namespace
 
 class MainWindowClockSplashTest : public MainWindowFixture {
     Q_OBJECT
@@ -211,16 +238,20 @@ private slots:
     }
 
     void splashOfStartup() {
+        ShowsAndHides mainWindow(QStringLiteral("MainWindow"));
         MakeWindow();
         MainWindow& w = *m_window;
         Controls c(w);
         SplashWindow* splash = w.Splash();
         QVERIFY(splash != nullptr);
-        // The notice check ends start-up and hides the splash; with no notice server it has
-        // done so at once. The splash's own tick still closes it and shows the windows.
-        QVERIFY(!splash->isVisible());
-        splash->show();
+        // The notice check has ended at once (no notice server answers here), long before the
+        // splash's time: the splash stays until its own tick shows the board, so the screen
+        // is never bare between the two.
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->windowHandle()->isExposed());
         QVERIFY(splash->parentWidget() == nullptr);
+        // Laid out meanwhile, but never shown before the board is.
+        QCOMPARE(mainWindow.events, QStringList());
         // The windows were laid out while the splash was up; MainWindow waits hidden.
         QVERIFY(c.functions != nullptr);
         QVERIFY(c.lessons != nullptr);
@@ -242,6 +273,46 @@ private slots:
         QVERIFY(watch == nullptr);
         QVERIFY(w.Splash() == nullptr);
         QVERIFY(w.isVisible());
+        QCOMPARE(mainWindow.events, QStringList{QStringLiteral("show")});
+    }
+
+    // A notice check that ends with the board already shown and the splash still there
+    // takes the splash away.
+    void noticeCheckHidesTheSplashOverTheBoard() {
+        NoticeSite site;
+        site.Set("/tz.txt", {200, "abcdline", 400});
+        m_world.services.noticeServer = site.Server();
+        QTimer::singleShot(100, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* main = qobject_cast<MainWindow*>(widget)) {
+                    main->ShowAllWindows();
+                }
+            }
+        });
+        MakeWindow();
+        MainWindow& w = *m_window;
+        QVERIFY(w.isVisible());
+        QVERIFY(w.Splash() == nullptr || !w.Splash()->isVisible());
+        QCOMPARE(Controls(w).透明标签_通知->text(), QStringLiteral("line"));
+    }
+
+    // Until the notice comes the line names the page a click on it opens.
+    void noticeLineNamesTheHomePage() {
+        NoticeSite site;
+        site.Set("/tz.txt", {200, "abcdline", 400});
+        m_world.services.noticeServer = site.Server();
+        QString shownMeanwhile;
+        QTimer::singleShot(100, [&shownMeanwhile] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("MainWindow")) {
+                    shownMeanwhile =
+                        widget->findChild<QLabel*>(QStringLiteral("透明标签_通知"))->text();
+                }
+            }
+        });
+        MakeWindow();
+        QCOMPARE(shownMeanwhile, NoticeHomePage().host());
+        QVERIFY(!shownMeanwhile.isEmpty());
     }
 };
 

@@ -62,6 +62,8 @@ private slots:
     void theRequestIsTheUrlAlone();
     void markupInTheNoticeIsShownAsItStands();
     void labelTargetShowsPlainText();
+    void labelTargetFitsTheLine_data();
+    void labelTargetFitsTheLine();
     void noAnswerEmptiesTheLine();
     void eventsRunAndNothingStartsAnotherRequest();
     void ownerGoneMeanwhileOpensNoWindow();
@@ -174,6 +176,40 @@ void NoticeCheckTest::labelTargetShowsPlainText() {
     QCOMPARE(hides, 1);
     QVERIFY(opened);
     QCOMPARE(opened->parentWidget(), &owner);
+}
+
+// The notice line is 448 pixels wide: a line that fits shows whole; a wider one shows its
+// start and ends in an ellipsis.
+void NoticeCheckTest::labelTargetFitsTheLine_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("short") << QStringLiteral("新课程上线了") << true;
+    QTest::newRow("55 characters")
+        << QStringLiteral("小朋友们好，").repeated(9) + QStringLiteral("学") << false;
+    QTest::newRow("300 letters") << QString(300, QLatin1Char('w')) << false;
+}
+
+void NoticeCheckTest::labelTargetFitsTheLine() {
+    QFETCH(QString, line);
+    QFETCH(bool, whole);
+    NoticeSite site;
+    site.Set("/tz.txt", {200, "abcd" + gbk::FromUtf8(line.toStdString()) + "\r\n"});
+    QWidget owner;
+    auto* label = new QLabel(&owner);
+    label->setGeometry(128, 16, 448, 16);
+    label->setAlignment(Qt::AlignCenter);
+    LabelNoticeTarget target(label, &owner, {});
+    CheckNotice(target, site.Server());
+    const QString shown = label->text();
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= 448);
+    if (whole) {
+        QCOMPARE(shown, line);
+        return;
+    }
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.size() > 10);
+    QVERIFY(line.startsWith(shown.chopped(1)));
 }
 
 void NoticeCheckTest::noAnswerEmptiesTheLine() {

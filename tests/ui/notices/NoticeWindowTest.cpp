@@ -5,6 +5,8 @@
 #include "support/NoticeSite.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kivola;
@@ -23,8 +26,8 @@ using kivola::test::NoticeSite;
 
 namespace {
 
-std::string Png(const QColor& colour, int size = 40) {
-    QImage image(size, size, QImage::Format_RGB32);
+std::string Png(const QColor& colour, int size = 40, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(size, size, format);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -49,6 +52,67 @@ int CountPixels(QWidget* view, const QColor& colour) {
     return count;
 }
 
+// A timer of 20 ms, as the board's clock: how often it fired and how late it came at worst.
+class TickWatch {
+public:
+    TickWatch() {
+        m_timer.setInterval(kInterval);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_worst = std::max(m_worst, now - m_last - kInterval);
+            m_last = now;
+            ++m_ticks;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    int Ticks() const { return m_ticks; }
+    qint64 WorstLateness() const { return m_worst; }
+
+private:
+    static constexpr int kInterval = 20;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+    int m_ticks = 0;
+};
+
+// The process's peak memory (VmHWM) in MiB.
+long PeakMemoryMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
+        }
+    }
+    return -1;
+}
+
+std::string Nested(int depth) {
+    std::string page = "<html><body><p>nested</p>";
+    for (int i = 0; i < depth; ++i) {
+        page += "<table><tr><td>";
+    }
+    page += "x";
+    for (int i = 0; i < depth; ++i) {
+        page += "</td></tr></table>";
+    }
+    return page + "</body></html>";
+}
+
+// Two cells a level: as many tables and cells as a page may have.
+std::string Wide(int depth) {
+    if (depth == 0) {
+        return "格";
+    }
+    const std::string cell = "<td>" + Wide(depth - 1) + "</td>";
+    return "<table border=1><tr>" + cell + cell + "</tr></table>";
+}
+
 } // namespace
 
 class NoticeWindowTest : public QObject {
@@ -66,6 +130,11 @@ private slots:
     void linksOpenInTheBrowser();
     void closedByItsFrame();
     void goneBeforeThePageArrives();
+    void viewFillsTheWindow();
+    void hostilePagesLeaveTheClockTicking_data();
+    void hostilePagesLeaveTheClockTicking();
+    void picturesWithinTheirMemory_data();
+    void picturesWithinTheirMemory();
 
 private:
     NoticeWindow* Open(const std::string& pageUrl) {
@@ -105,7 +174,7 @@ void NoticeWindowTest::madeHiddenWithItsControls() {
     QCOMPARE(window->geometry().center(), screen.center());
     QCOMPARE(window->findChild<NoticeView*>(QStringLiteral("超文本浏览框1")),
              window->超文本浏览框1);
-    QCOMPARE(window->超文本浏览框1->geometry(), QRect(0, 0, 329, 208));
+    QCOMPARE(window->超文本浏览框1->geometry(), window->rect());
     QCOMPARE(window->findChild<QTimer*>(QStringLiteral("时钟_通知")), window->时钟_通知);
     QCOMPARE(window->时钟_通知->interval(), 3000);
     QVERIFY(window->时钟_通知->isActive());
@@ -280,6 +349,110 @@ void NoticeWindowTest::goneBeforeThePageArrives() {
     QTRY_COMPARE(site.Loopback().Handled(), 1);
     QTest::qWait(20); // a late delivery would land now
     QVERIFY(m_owner->findChildren<NoticeWindow*>().isEmpty());
+}
+
+// 337x240 is the window from the outside; the view leaves no strip of the client area.
+void NoticeWindowTest::viewFillsTheWindow() {
+    NoticeSite site;
+    site.Set("/tz.htm", {200, "<p>page</p>"});
+    NoticeWindow* window = Open(site.Server().pageUrl);
+    window->OnNoticeTimer();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->frameGeometry().size(), QSize(337, 240));
+    QCOMPARE(window->超文本浏览框1->geometry(), window->rect());
+    window->resize(300, 200);
+    QCOMPARE(window->超文本浏览框1->geometry(), QRect(0, 0, 300, 200));
+}
+
+// However the page is built, the window's thread goes on: a timer keeps firing while the
+// page comes and is laid out, and a page beyond what may be laid out shows as missing.
+void NoticeWindowTest::hostilePagesLeaveTheClockTicking_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("tables 20 deep") << QByteArray::fromStdString(Nested(20)) << true;
+    QTest::newRow("tables 100 deep") << QByteArray::fromStdString(Nested(100)) << true;
+    QTest::newRow("a cell 100000 columns wide")
+        << QByteArray("<table><tr><td colspan=100000>x</td></tr></table>") << true;
+    std::string cells = "<table>";
+    while (cells.size() < 4000 * 1024) {
+        cells += "<tr><td>x</td></tr>";
+    }
+    QTest::newRow("4 MB of cells") << QByteArray::fromStdString(cells) << true;
+    QTest::newRow("as much as a page may hold")
+        << QByteArray::fromStdString(gbk::FromUtf8("<p>通知</p>" + Wide(4))) << false;
+}
+
+void NoticeWindowTest::hostilePagesLeaveTheClockTicking() {
+    QFETCH(QByteArray, page);
+    QFETCH(bool, refused);
+    NoticeSite site;
+    site.Set("/tz.htm", {200, page.toStdString()});
+    TickWatch clock;
+    NoticeWindow* window = Open(site.Server().pageUrl);
+    window->OnNoticeTimer(); // laid out where it is seen
+    QSignalSpy settled(window, &NoticeWindow::pageSettled);
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const int ticksBefore = clock.Ticks();
+    QTest::qWait(200);
+    QVERIFY(clock.Ticks() > ticksBefore);
+    qInfo("%s: a 20 ms timer came at most %lld ms late", QTest::currentDataTag(),
+          clock.WorstLateness());
+    if (refused) {
+        QCOMPARE(window->State(), NoticeWindow::PageState::Missing);
+        QCOMPARE(window->超文本浏览框1->toPlainText(), NoticeWindow::NoPageText());
+        QVERIFY(!window->Refusal().isEmpty());
+    } else {
+        QCOMPARE(window->State(), NoticeWindow::PageState::Shown);
+        QVERIFY(window->超文本浏览框1->toPlainText().contains(QStringLiteral("通知")));
+    }
+}
+
+// Pictures beyond one picture's size are left out, and all of a page's together stay within
+// their memory; the rest of the page shows.
+void NoticeWindowTest::picturesWithinTheirMemory_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("mostShown");
+
+    QTest::newRow("32 of 5500x5500") << 5500 << 0;
+    QTest::newRow("32 of 2000x2000") << 2000 << 4; // 16 MB each, 64 MB in all
+}
+
+void NoticeWindowTest::picturesWithinTheirMemory() {
+    QFETCH(int, size);
+    QFETCH(int, mostShown);
+    NoticeSite site;
+    const std::string picture = Png(Qt::red, size, QImage::Format_Mono);
+    std::string page = "<p>pictures</p>";
+    for (int i = 0; i < NoticeView::kMaxImages; ++i) {
+        const std::string name = "/p" + std::to_string(i) + ".png";
+        site.Set(name, {200, picture});
+        page += "<img src=\"" + name.substr(1) + "\">";
+    }
+    site.Set("/tz.htm", {200, page});
+    TickWatch clock;
+    NoticeWindow* window = Open(site.Server().pageUrl);
+    NoticeView* view = window->超文本浏览框1;
+    QSignalSpy images(view, &NoticeView::imageSettled);
+    window->OnNoticeTimer();
+    QTRY_COMPARE_WITH_TIMEOUT(images.count(), NoticeView::kMaxImages, 30000);
+    QCOMPARE(window->State(), NoticeWindow::PageState::Shown);
+    QVERIFY(view->toPlainText().contains(QStringLiteral("pictures")));
+    int shown = 0;
+    for (int i = 0; i < NoticeView::kMaxImages; ++i) {
+        const QUrl name(QStringLiteral("p%1.png").arg(i));
+        shown += !view->document()
+                      ->resource(QTextDocument::ImageResource, name)
+                      .value<QPixmap>()
+                      .isNull();
+    }
+    QVERIFY2(shown <= mostShown, qPrintable(QString::number(shown)));
+    QVERIFY(shown > 0 || mostShown == 0);
+    const long peak = PeakMemoryMiB();
+    qInfo("%s: %d shown, peak memory %ld MiB, a 20 ms timer at most %lld ms late",
+          QTest::currentDataTag(), shown, peak, clock.WorstLateness());
+    QVERIFY2(peak < 300, qPrintable(QString::number(peak)));
 }
 
 QTEST_MAIN(NoticeWindowTest)
