@@ -20,6 +20,8 @@ need() {
 }
 need /usr/lib/kivola/kivola
 need /usr/lib/kivola/汉字库.db
+need /usr/lib/kivola/voice.pack
+need /usr/share/doc/kivola/copyright
 need /usr/lib/kivola/Help.chm
 need /usr/share/applications/org.kivola.Kivola.desktop
 need /usr/share/metainfo/org.kivola.Kivola.metainfo.xml

@@ -23,6 +23,7 @@ entry_of() { # the listing line of a path, e.g. ./usr/bin/kivola
     awk -v p="$1" '$6 == p' <<<"$listing"
 }
 for path in ./usr/lib/kivola/kivola ./usr/lib/kivola/汉字库.db ./usr/lib/kivola/Help.chm \
+    ./usr/lib/kivola/voice.pack ./usr/share/doc/kivola/copyright ./usr/share/doc/kivola/CC-BY-SA-3.0 \
     ./usr/share/applications/org.kivola.Kivola.desktop \
     ./usr/share/metainfo/org.kivola.Kivola.metainfo.xml \
     ./usr/share/icons/hicolor/256x256/apps/org.kivola.Kivola.png; do

@@ -9,6 +9,7 @@
 #include "ui/main/ClickLabel.h"
 #include "ui/main/PictureButton.h"
 #include "ui/main/Services.h"
+#include "ui/main/Tags.h"
 #include "ui/main/TestController.h"
 #include "ui/secondary/AboutWindow.h"
 #include "ui/secondary/ExitConfirmWindow.h"
@@ -52,7 +53,8 @@ void MainWindow::OnCharacterClicked(ClickLabel* cell) {
     m_board->ClearAnswerMark();
     if (m_services.speech != nullptr) {
         m_services.speech->Stop();
-        m_services.speech->Speak(FromQ(cell->text()));
+        const ClickLabel* pinyin = m_board->Cell(1000 + TagOf(cell));
+        m_services.speech->SpeakCharacter(FromQ(cell->text()), pinyin ? FromQ(pinyin->text()) : "");
     }
 }
 
