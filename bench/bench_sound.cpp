@@ -62,8 +62,9 @@ struct SoundLab {
                 static char* argv[] = {name, nullptr};
                 new QApplication(argc, argv);
             }
-            made->engine =
-                std::make_unique<kivola::SpeechEngine>(std::make_unique<kivola::QtAudioOutput>());
+            // The recorded voice, the standard one, as the program has it beside itself.
+            made->engine = std::make_unique<kivola::SpeechEngine>(
+                std::make_unique<kivola::QtAudioOutput>(), "", KIVOLA_VOICE_PACK);
             made->engine->Create();
             return made;
         }();
@@ -82,12 +83,13 @@ struct SoundLab {
     // The moment the first sample that is not silence appears in the recording after sample
     // from, seen by polling every half millisecond; the recorder itself lags by up to its
     // 5 ms latency, which this includes.
-    Clock::time_point FirstSoundAfter(std::size_t from) const {
+    // With threshold, the first sample louder than that.
+    Clock::time_point FirstSoundAfter(std::size_t from, int threshold = 0) const {
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (Clock::now() < deadline) {
             const Pcm pcm = server->Recording(from);
             for (std::size_t i = 0; i < pcm.size(); ++i) {
-                if (pcm[i] != 0) {
+                if (std::abs(static_cast<int>(pcm[i])) > threshold) {
                     return Clock::now();
                 }
             }
@@ -112,6 +114,7 @@ template <typename Start> void ToServer(benchmark::State& state, Start start) {
         return;
     }
     std::vector<double> toSound;
+    std::vector<double> toLoud;
     std::vector<double> inCall;
     for (auto _ : state) {
         lab.Listen(500); // the last sound has ended
@@ -120,13 +123,16 @@ template <typename Start> void ToServer(benchmark::State& state, Start start) {
         start(lab);
         const auto returned = Clock::now();
         const auto heard = lab.FirstSoundAfter(from);
+        const auto loud = lab.FirstSoundAfter(from, kivola::test::kLoudThreshold);
         const double ms = std::chrono::duration<double, std::milli>(heard - begin).count();
+        toLoud.push_back(std::chrono::duration<double, std::milli>(loud - begin).count());
         toSound.push_back(ms);
         inCall.push_back(std::chrono::duration<double, std::milli>(returned - begin).count());
         state.SetIterationTime(ms / 1000);
     }
     lab.Listen(700);
     state.counters["median_ms"] = Median(toSound);
+    state.counters["loud_median_ms"] = Median(toLoud); // the first sample over the threshold
     state.counters["first_ms"] = toSound.empty() ? 0 : toSound.front();
     state.counters["max_ms"] =
         toSound.empty() ? 0 : *std::max_element(toSound.begin(), toSound.end());

@@ -81,4 +81,53 @@ void BM_SynthesizeOneCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeOneCharacter)->Unit(benchmark::kMillisecond);
 
+// The recorded voice: a click's syllable from the pack (read, checked, stretched to the
+// settings' default rate of -2) to the first sample at the output.
+void BM_ClickRecordedToFirstSample(benchmark::State& state) {
+    auto counter = std::make_shared<Counter>();
+    kivola::SpeechEngine engine(std::make_unique<CountingOutput>(counter), "", KIVOLA_VOICE_PACK);
+    engine.Create();
+    engine.SetRate(state.range(0));
+    const std::string character = kivola::G("学");
+    const std::string pinyin = kivola::G("xué");
+    for (auto _ : state) {
+        engine.Stop();
+        engine.WaitUntilIdle(10000);
+        std::size_t before;
+        {
+            std::lock_guard<std::mutex> lock(counter->mutex);
+            before = counter->samples;
+        }
+        auto start = std::chrono::steady_clock::now();
+        engine.SpeakCharacter(character, pinyin);
+        {
+            std::unique_lock<std::mutex> lock(counter->mutex);
+            counter->wrote.wait(lock, [&] { return counter->samples > before; });
+        }
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    engine.Stop();
+}
+// What the recorded voice adds to start-up: creating the engine with its pack (Arg 1) and
+// without (Arg 0). The pack is mapped, not read.
+void BM_CreateEngine(benchmark::State& state) {
+    const std::string pack = state.range(0) != 0 ? KIVOLA_VOICE_PACK : "/nonexistent/voice.pack";
+    for (auto _ : state) {
+        kivola::SpeechEngine engine(std::make_unique<CountingOutput>(std::make_shared<Counter>()),
+                                    "", pack);
+        engine.Create();
+        benchmark::DoNotOptimize(engine.ListVoices());
+        engine.Destroy();
+    }
+}
+BENCHMARK(BM_CreateEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ClickRecordedToFirstSample)
+    ->Arg(0)
+    ->Arg(-2)
+    ->Arg(-10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

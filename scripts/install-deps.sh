@@ -15,6 +15,9 @@ PACKAGES=(
   qt6-translations-l10n
   # speech, http, database, fonts
   libespeak-ng-dev espeak-ng-data
+  # the recorded voice: sox prepares the recordings at build time, SoundTouch changes their
+  # speed without changing their pitch
+  sox libsox-fmt-mp3 libsoundtouch-dev
   libcurl4-openssl-dev
   libsqlite3-dev sqlite3
   libfontconfig-dev

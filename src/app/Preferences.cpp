@@ -20,7 +20,6 @@ struct Key {
 const Key kChildName{"用户信息", "用户姓名", "宝宝"};
 const Key kReadingVolume{"语音设置", "朗读音量", "100"};
 const Key kReadingRate{"语音设置", "朗读语速", "-2"};
-const Key kVoiceName{"语音设置", "现行语音库", kStandardChineseVoice};
 const Key kDisplayFont{"系统字体", "显示字体", "楷体_GB2312"};
 const Key kUseSystemColours{"自定义颜色", "使用系统色", ""};
 const Key kBlackboardColour{"自定义颜色", "黑板颜色", ""};
@@ -71,11 +70,18 @@ bool SetReadingRate(int rate) {
     return kReadingRate.Write(NumberToSetting(rate));
 }
 
+namespace {
+// The default is the standard voice of this run, known once the speech engine is created.
+Key VoiceKey() {
+    return {"语音设置", "现行语音库", StandardChineseVoice()};
+}
+} // namespace
+
 std::string VoiceName() {
-    return kVoiceName.Read();
+    return VoiceKey().Read();
 }
 bool SetVoiceName(std::string_view voice) {
-    return kVoiceName.Write(voice);
+    return VoiceKey().Write(voice);
 }
 
 std::string DisplayFont() {

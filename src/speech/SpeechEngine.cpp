@@ -3,6 +3,10 @@
 #include "app/Gbk.h"
 #include "speech/AudioOutput.h"
 #include "speech/StandardVoice.h"
+#include "voice/Loudness.h"
+#include "voice/Readings.h"
+#include "voice/TimeStretch.h"
+#include "voice/VoicePack.h"
 
 #include <espeak-ng/espeak_ng.h>
 
@@ -15,6 +19,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kivola {
 namespace {
@@ -50,7 +55,31 @@ constexpr OfferedVoice kOfferedVoices[] = {
 struct VoiceInfo {
     std::string name;       // UTF-8
     std::string espeakName; // for espeak_ng_SetVoiceByName, e.g. "sit/cmn-Latn-pinyin+f2"
+    bool human = false;     // the recordings; espeakName then reads what they lack
 };
+
+// Whether an espeak-ng voice reads numbered pinyin ("zhang3") as Mandarin.
+bool ReadsPinyin(const std::string& espeakName) {
+    std::string lower;
+    for (char c : espeakName) {
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lower.find("cmn-latn-pinyin") != std::string::npos;
+}
+
+// The folder of the running program, for the recordings installed beside it.
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return ".";
+    }
+    std::string folder(path, static_cast<std::size_t>(length));
+    return folder.substr(0, folder.find_last_of('/'));
+}
+
+// Between two recorded syllables of one text, at normal speed.
+constexpr int kSyllableGapMs = 80;
 
 struct Library {
     bool initialized = false;
@@ -176,7 +205,17 @@ int WordsPerMinute(int rate) {
 } // namespace
 
 struct SpeechEngine::Impl {
+    // One character read in the recorded voice: its syllable ("zhang3"; empty when the
+    // reading is unknown) and the character itself (UTF-8), which espeak-ng reads when no
+    // syllable is known.
+    struct Piece {
+        std::string syllable;
+        std::string utf8;
+    };
     struct Job {
+        bool human = false;
+        std::vector<Piece> pieces; // human only
+        double tempo = 1.0;        // human only
         std::string utf8;
         std::string voice; // VoiceInfo::espeakName; empty means espeak-ng's default voice
         int wordsPerMinute = espeakRATE_NORMAL;
@@ -186,6 +225,8 @@ struct SpeechEngine::Impl {
 
     std::unique_ptr<AudioOutput> output;
     std::string dataPath;
+    std::string packPath;
+    voice::VoicePack pack; // read by the worker only once created
 
     // Settings: touched only by the caller's thread.
     bool created = false;
@@ -214,17 +255,39 @@ struct SpeechEngine::Impl {
 
     bool leadingSilence = false; // worker only: no sound of the current text delivered yet
 
+    bool HumanCurrent() const {
+        return voiceIndex >= 0 && voices[static_cast<std::size_t>(voiceIndex)].human;
+    }
+    std::uint64_t Enqueue(Job job);
+
     void Run();
     void Synthesize(const Job& job);
+    void SpeakRecorded(const Job& job);
+    std::vector<std::int16_t> SynthesizeToBuffer(const Job& job, const std::string& utf8);
+    bool WriteCurrent(const Job& job, const std::vector<std::int16_t>& samples);
     int Deliver(const Job& job, const short* wav, int count);
 };
 
 namespace {
 
+// Whether utf8 is one CJK ideograph.
+bool IsIdeograph(const std::string& utf8) {
+    if (utf8.size() != 3) {
+        return false;
+    }
+    const auto b = [&](int k) {
+        return static_cast<unsigned char>(utf8[static_cast<std::size_t>(k)]);
+    };
+    const char32_t code =
+        static_cast<char32_t>((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
+    return (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF);
+}
+
 // The job being synthesised; set and cleared with LibraryMutex held.
 struct Current {
     void* engine = nullptr;
     const void* job = nullptr;
+    std::vector<std::int16_t>* collect = nullptr; // gathers the sound instead of playing it
 };
 Current g_current;
 
@@ -243,7 +306,11 @@ void SpeechEngine::Impl::Run() {
             queue.pop_front();
             busy = true;
         }
-        Synthesize(job);
+        if (job.human) {
+            SpeakRecorded(job);
+        } else {
+            Synthesize(job);
+        }
         {
             std::lock_guard<std::mutex> lock(mutex);
             busy = false;
@@ -270,10 +337,16 @@ void SpeechEngine::Impl::Synthesize(const Job& job) {
         if (g_current.engine == nullptr) {
             return 1;
         }
+        if (g_current.collect != nullptr) {
+            if (wav != nullptr && count > 0) {
+                g_current.collect->insert(g_current.collect->end(), wav, wav + count);
+            }
+            return 0;
+        }
         return static_cast<Impl*>(g_current.engine)
             ->Deliver(*static_cast<const Job*>(g_current.job), wav, count);
     });
-    g_current = {this, &job};
+    g_current = {this, &job, nullptr};
     leadingSilence = true;
     espeak_ng_Synthesize(job.utf8.c_str(), job.utf8.size() + 1, 0, POS_CHARACTER, 0,
                          espeakCHARS_UTF8, nullptr, nullptr);
@@ -319,10 +392,112 @@ int SpeechEngine::Impl::Deliver(const Job& job, const short* wav, int count) {
     return 0;
 }
 
-SpeechEngine::SpeechEngine(std::unique_ptr<AudioOutput> output, std::string dataPath)
+std::vector<std::int16_t> SpeechEngine::Impl::SynthesizeToBuffer(const Job& job,
+                                                                 const std::string& utf8) {
+    std::vector<std::int16_t> samples;
+    std::lock_guard<std::mutex> libraryLock(LibraryMutex());
+    ApplyVoice(job.voice);
+    Library& lib = TheLibrary();
+    if (lib.appliedRate != job.wordsPerMinute) {
+        espeak_ng_SetParameter(espeakRATE, job.wordsPerMinute, 0);
+        lib.appliedRate = job.wordsPerMinute;
+    }
+    g_current = {this, &job, &samples};
+    espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                         nullptr, nullptr);
+    g_current = {};
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](std::int16_t v) { return v != 0; });
+    samples.erase(samples.begin(), first);
+    return samples;
+}
+
+bool SpeechEngine::Impl::WriteCurrent(const Job& job, const std::vector<std::int16_t>& samples) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (job.generation != generation) {
+        return false;
+    }
+    if (!samples.empty()) {
+        output->Write(samples.data(), samples.size(), TheLibrary().sampleRate);
+    }
+    return true;
+}
+
+void SpeechEngine::Impl::SpeakRecorded(const Job& job) {
+    const int rate = TheLibrary().sampleRate;
+    bool spoken = false;
+    for (const Piece& piece : job.pieces) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (job.generation != generation) {
+                return;
+            }
+        }
+        std::vector<std::int16_t> samples;
+        if (!piece.syllable.empty() && pack.SampleRate() == rate &&
+            pack.Read(piece.syllable, samples)) {
+            samples = voice::Stretch(samples, rate, job.tempo);
+        } else {
+            // No recording: espeak-ng's Mandarin voice reads the syllable as numbered pinyin
+            // (or the character, when its reading is unknown) at the recordings' level.
+            samples = SynthesizeToBuffer(job, piece.syllable.empty() ? piece.utf8 : piece.syllable);
+            const double level = voice::ActiveLevelDb(samples.data(), samples.size(), rate);
+            const double target = pack.IsOpen() ? pack.LevelDb() : -20.0;
+            double gain = level > -100 ? std::pow(10.0, (target - level) / 20.0) : 1.0;
+            const auto peak = std::max_element(
+                samples.begin(), samples.end(),
+                [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
+            if (peak != samples.end() && *peak != 0) {
+                gain = std::min(gain, 32000.0 / std::abs(*peak));
+            }
+            for (std::int16_t& v : samples) {
+                v = static_cast<std::int16_t>(std::lround(v * gain));
+            }
+        }
+        if (samples.empty()) {
+            continue;
+        }
+        if (job.volume != 100) {
+            for (std::int16_t& v : samples) {
+                v = static_cast<std::int16_t>(v * job.volume / 100);
+            }
+        }
+        if (spoken) {
+            const auto gap = static_cast<std::size_t>(rate * kSyllableGapMs / 1000 / job.tempo);
+            if (!WriteCurrent(job, std::vector<std::int16_t>(gap, 0))) {
+                return;
+            }
+        }
+        if (!WriteCurrent(job, samples)) {
+            return;
+        }
+        spoken = true;
+    }
+    if (spoken) {
+        // As after a synthesised text: the server starts, and plays the text to its end.
+        WriteCurrent(job, std::vector<std::int16_t>(static_cast<std::size_t>(rate / 6), 0));
+    }
+}
+
+std::uint64_t SpeechEngine::Impl::Enqueue(Job job) {
+    std::uint64_t at;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        at = generation;
+        job.generation = generation;
+        queue.push_back(std::move(job));
+    }
+    wake.notify_one();
+    return at;
+}
+
+SpeechEngine::SpeechEngine(std::unique_ptr<AudioOutput> output, std::string dataPath,
+                           std::string voicePackPath)
     : m_impl(new Impl) {
     m_impl->output = std::move(output);
     m_impl->dataPath = std::move(dataPath);
+    m_impl->packPath =
+        voicePackPath.empty() ? ProgramFolder() + "/voice.pack" : std::move(voicePackPath);
 }
 
 SpeechEngine::~SpeechEngine() {
@@ -342,6 +517,23 @@ void SpeechEngine::Create() {
         return;
     }
     d.voices = TheLibrary().voices;
+    // The recordings come first when they are there; espeak-ng's Mandarin voice reads what
+    // they lack.
+    const bool recordings =
+        d.pack.Open(d.packPath) && d.pack.SampleRate() == TheLibrary().sampleRate;
+    if (!recordings) {
+        d.pack.Close();
+    }
+    HumanVoiceInstalled = recordings;
+    if (recordings) {
+        for (const VoiceInfo& v : d.voices) {
+            if (v.name == kStandardChineseVoice) {
+                d.voices.insert(d.voices.begin(),
+                                VoiceInfo{kHumanChineseVoice, v.espeakName, true});
+                break;
+            }
+        }
+    }
     d.names.clear();
     for (const VoiceInfo& v : d.voices) {
         d.names.push_back(gbk::FromUtf8(v.name));
@@ -385,6 +577,7 @@ void SpeechEngine::Destroy() {
         d.worker.join();
     }
     d.created = false;
+    d.pack.Close();
     d.voices.clear();
     d.names.clear();
     d.voiceIndex = -1;
@@ -429,20 +622,78 @@ bool SpeechEngine::Speak(const std::string& text) {
         return false;
     }
     Impl::Job job;
+    job.voice = d.CurrentSpec();
+    job.wordsPerMinute = WordsPerMinute(d.rate);
+    job.volume = d.volume;
+    if (d.HumanCurrent()) {
+        job.human = true;
+        job.tempo = static_cast<double>(job.wordsPerMinute) / espeakRATE_NORMAL;
+        // Each Chinese character by its most common reading; anything else is not read.
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = gbk::CharLength(text, i);
+            const std::string character = text.substr(i, length);
+            i += length;
+            const std::string utf8 = gbk::ToUtf8(character);
+            const std::string syllable = voice::MostCommonReading(character);
+            if (!syllable.empty() || IsIdeograph(utf8)) {
+                job.pieces.push_back({syllable, utf8});
+            }
+        }
+        if (!job.pieces.empty()) {
+            d.Enqueue(std::move(job));
+        }
+        return true;
+    }
     job.utf8 = gbk::ToUtf8(text);
     if (job.utf8.empty()) {
         return true;
     }
+    d.Enqueue(std::move(job));
+    return true;
+}
+
+bool SpeechEngine::SpeakCharacter(const std::string& character, const std::string& pinyin) {
+    Impl& d = *m_impl;
+    if (!d.created) {
+        return false;
+    }
+    if (!gbk::IsDoubleByteChar(character)) {
+        return Speak(character); // a caption of other text is read as text
+    }
+    const std::string syllable = voice::ReadingFor(character, pinyin);
+    Impl::Job job;
     job.voice = d.CurrentSpec();
     job.wordsPerMinute = WordsPerMinute(d.rate);
     job.volume = d.volume;
-    {
-        std::lock_guard<std::mutex> lock(d.mutex);
-        job.generation = d.generation;
-        d.queue.push_back(std::move(job));
+    job.utf8 = gbk::ToUtf8(character);
+    if (job.utf8.empty()) {
+        return true;
     }
-    d.wake.notify_one();
+    if (d.HumanCurrent()) {
+        job.human = true;
+        job.tempo = static_cast<double>(job.wordsPerMinute) / espeakRATE_NORMAL;
+        job.pieces.push_back({syllable, job.utf8});
+    } else if (!syllable.empty() && ReadsPinyin(job.voice)) {
+        job.utf8 = syllable;
+    }
+    d.Enqueue(std::move(job));
     return true;
+}
+
+std::string SpeechEngine::ReadingOf(const std::string& character, const std::string& pinyin) const {
+    const Impl& d = *m_impl;
+    if (!d.created) {
+        return {};
+    }
+    const std::string syllable = voice::ReadingFor(character, pinyin);
+    if (d.HumanCurrent()) {
+        if (!syllable.empty() && d.pack.Has(syllable)) {
+            return "recording:" + syllable;
+        }
+        return "espeak:" + (syllable.empty() ? gbk::ToUtf8(character) : syllable);
+    }
+    return "espeak:" +
+           (!syllable.empty() && ReadsPinyin(d.CurrentSpec()) ? syllable : gbk::ToUtf8(character));
 }
 
 bool SpeechEngine::Stop() {

@@ -1,5 +1,6 @@
 #pragma once
-// The program's one text-to-speech engine, over libespeak-ng. Texts are GBK bytes.
+// The program's one text-to-speech engine: recordings of a native speaker, one per syllable,
+// and libespeak-ng for everything else. Texts are GBK bytes.
 // Speak returns at once; synthesis and playback run on the engine's own thread.
 
 #include <memory>
@@ -14,8 +15,11 @@ class SpeechEngine {
 public:
     // output receives the synthesised PCM; the engine owns it. dataPath names espeak-ng's
     // data (a folder holding espeak-ng-data, or that folder itself); empty means the
-    // installed data. A path without the data makes Create fail.
-    explicit SpeechEngine(std::unique_ptr<AudioOutput> output, std::string dataPath = {});
+    // installed data. A path without the data makes Create fail. voicePackPath names the
+    // prepared recordings; empty means voice.pack beside the running program. Without them
+    // (missing or damaged) the recorded voice is not offered.
+    explicit SpeechEngine(std::unique_ptr<AudioOutput> output, std::string dataPath = {},
+                          std::string voicePackPath = {});
     ~SpeechEngine();
     SpeechEngine(const SpeechEngine&) = delete;
     SpeechEngine& operator=(const SpeechEngine&) = delete;
@@ -26,7 +30,8 @@ public:
     // Releases the engine; no speech goes on.
     void Destroy();
 
-    // The voices' names (GBK): this engine's own Chinese names for the espeak-ng voices that
+    // The voices' names (GBK): the recorded voice (kHumanChineseVoice) first when its
+    // recordings are there, then this engine's own Chinese names for the espeak-ng voices that
     // read Chinese text, the Mandarin voice (kStandardChineseVoice) first. A voice whose
     // data is not installed is left out. Empty when creation failed.
     std::vector<std::string> ListVoices() const;
@@ -37,8 +42,20 @@ public:
     bool SetVolume(int volume);
     // -10..10 (0 normal); anything else changes nothing.
     bool SetRate(int rate);
-    // Queues text (GBK) with the current voice, volume and rate; returns at once.
+    // Queues text (GBK) with the current voice, volume and rate; returns at once. The
+    // recorded voice reads each Chinese character by its most common reading, with a short
+    // gap between them, and skips what is not Chinese.
     bool Speak(const std::string& text);
+    // Queues one character (GBK) read as the pinyin shown with it (GBK, tone-marked, as a
+    // lesson writes it): the recorded voice plays that syllable, a Mandarin espeak-ng voice
+    // reads it as numbered pinyin. A pinyin that is not one syllable gives the character's
+    // most common reading. Other voices read the character; a character that is not one
+    // double-byte character is read as Speak reads it.
+    bool SpeakCharacter(const std::string& character, const std::string& pinyin);
+    // What SpeakCharacter would play with the current voice: "recording:zhang3" for a
+    // recording, "espeak:zhang3" for numbered pinyin, "espeak:" and the character (UTF-8)
+    // when espeak-ng reads the character itself. For tests; empty when creation failed.
+    std::string ReadingOf(const std::string& character, const std::string& pinyin) const;
     // Cancels the speech in progress and everything queued at once.
     bool Stop();
 

@@ -21,6 +21,7 @@ need() {
 need /usr/lib/kivola/kivola
 need /usr/lib/kivola/汉字库.db
 need /usr/lib/kivola/课本.dat
+need /usr/lib/kivola/voice.pack
 need /usr/share/doc/kivola/copyright
 need /usr/lib/kivola/Help.chm
 need /usr/lib/kivola/笔顺.dat

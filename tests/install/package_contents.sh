@@ -26,6 +26,7 @@ for path in ./usr/lib/kivola/kivola ./usr/lib/kivola/汉字库.db ./usr/lib/kivo
     ./usr/lib/kivola/课本.dat ./usr/lib/kivola/笔顺.dat ./usr/lib/kivola/笔顺-ARPHICPL.TXT \
     ./usr/share/doc/kivola/copyright \
     ./usr/lib/kivola/kivola-parents \
+    ./usr/lib/kivola/voice.pack ./usr/share/doc/kivola/CC-BY-SA-3.0 \
     ./usr/share/applications/org.kivola.Kivola.desktop \
     ./usr/share/applications/org.kivola.Kivola.Parents.desktop \
     ./usr/share/metainfo/org.kivola.Kivola.metainfo.xml \

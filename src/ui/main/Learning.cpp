@@ -10,6 +10,7 @@
 #include "ui/main/PictureButton.h"
 #include "ui/main/RecordEvents.h"
 #include "ui/main/Services.h"
+#include "ui/main/Tags.h"
 #include "ui/main/TestController.h"
 #include "ui/secondary/AboutWindow.h"
 #include "ui/secondary/ExitConfirmWindow.h"
@@ -55,7 +56,8 @@ void MainWindow::OnCharacterClicked(ClickLabel* cell) {
     RecordHeard(m_services.record, *m_board, cell);
     if (m_services.speech != nullptr) {
         m_services.speech->Stop();
-        m_services.speech->Speak(FromQ(cell->text()));
+        const ClickLabel* pinyin = m_board->Cell(1000 + TagOf(cell));
+        m_services.speech->SpeakCharacter(FromQ(cell->text()), pinyin ? FromQ(pinyin->text()) : "");
     }
     m_board->Strokes().Play(cell, ProgramFolder());
 }

@@ -180,7 +180,7 @@ std::string MainWindow::ProgramFolder() const {
 void MainWindow::ShowSplash() {
     const std::string directory = ProgramFolder();
     // 1. The voice check.
-    if (!HasVoice(m_services.speech, G(kStandardChineseVoice))) {
+    if (!HasVoice(m_services.speech, G(StandardChineseVoice()))) {
         if (m_services.askInstallVoice && m_services.askInstallVoice()) {
             const QString installer = QString::fromStdString(directory) +
                                       QStringLiteral("/SimpChinese Speech Package.msi");

@@ -42,10 +42,10 @@ private:
         m_world.services.speech = m_engine.get();
     }
 
-    // What the engine says for text on its own, after a Stop.
-    Pcm Reading(const std::string& text) {
+    // What the engine says for a character with its pinyin on its own, after a Stop.
+    Pcm Reading(const std::string& text, const std::string& pinyin) {
         m_engine->Stop();
-        m_engine->Speak(text);
+        m_engine->SpeakCharacter(text, pinyin);
         if (!m_engine->WaitUntilIdle(10000)) {
             return {};
         }
@@ -89,7 +89,8 @@ private slots:
         if (!caption.isNull()) {
             cell->setText(caption);
         }
-        const Pcm alone = Reading(FromQ(cell->text()));
+        const Pcm alone =
+            Reading(FromQ(cell->text()), FromQ(Controls(*m_window).Cell(1000 + tag)->text()));
         QCOMPARE(alone.empty(), cell->text().isEmpty());
         auto verifyHeard = [&] {
             const Pcm heard = m_capture->Last();
@@ -113,6 +114,25 @@ private slots:
         QCOMPARE(m_capture->Discards(), discards + 3);
         verifyHeard();
         QVERIFY(m_world.sounds.isEmpty());
+    }
+
+    // A character with two readings is read as the pinyin cell above it shows.
+    void characterClickReadsThePinyinShown() {
+        InstallCapturingEngine();
+        m_window = MakeShownWindow(m_world);
+        ClickLabel* cell = Controls(*m_window).Cell(4);
+        ClickLabel* pinyin = Controls(*m_window).Cell(1004);
+        cell->setText(QStringLiteral("长"));
+        std::vector<Pcm> heard;
+        for (const QString& shown : {QStringLiteral("chánɡ"), QStringLiteral("zhǎnɡ")}) {
+            pinyin->setText(shown);
+            const Pcm alone = Reading(G("长"), FromQ(shown));
+            QTest::mouseClick(cell, Qt::LeftButton);
+            QVERIFY(m_engine->WaitUntilIdle(10000));
+            heard.push_back(m_capture->Last());
+            QVERIFY2(Similar(heard.back(), alone), Describe(heard.back(), alone).c_str());
+        }
+        QVERIFY(!Similar(heard[0], heard[1]));
     }
 
     void characterClickWithoutEngineIsSilent() {
