@@ -132,4 +132,18 @@ std::string LoadLesson(int n) {
     return title;
 }
 
+std::string WithoutSpaces(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = gbk::CharLength(text, i);
+        const std::string_view ch = text.substr(i, length);
+        if (ch != " " && ch != "\xA1\xA1") {
+            kept.append(ch);
+        }
+        i += length;
+    }
+    return kept;
+}
+
 } // namespace kivola

@@ -26,6 +26,10 @@ std::string LessonCharacter(std::string_view lesson, int i);
 // The ten pinyin items of a LessonText; missing ones are empty.
 std::vector<std::string> LessonPinyinList(std::string_view lesson);
 
+// The text without its half-width and full-width spaces, taken at character boundaries only
+// (a byte pair A1 A1 that straddles two characters is no space): how a typed lesson is stored.
+std::string WithoutSpaces(std::string_view text);
+
 // Makes lesson n current: CurrentLesson becomes its stored text (StoredLesson), or the
 // built-in one when the stored value is missing or empty.
 // Returns the title for the caller to show in the lesson label.

@@ -21,21 +21,6 @@ int Rank(CharacterState state) {
     return 3;
 }
 
-// Half-width and full-width spaces go, at character boundaries only, as in the editor.
-std::string WithoutSpaces(std::string_view text) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = gbk::CharLength(text, i);
-        const std::string_view ch = text.substr(i, length);
-        if (ch != " " && ch != "\xA1\xA1") {
-            kept.append(ch);
-        }
-        i += length;
-    }
-    return kept;
-}
-
 // The character's GBK bytes when it is exactly one double-byte character that converts back.
 bool ToLessonCharacter(const std::string& character, std::string& gbkCharacter) {
     gbkCharacter = gbk::FromUtf8(character);

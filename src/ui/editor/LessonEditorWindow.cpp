@@ -73,22 +73,6 @@ private:
     bool m_shown = true;
 };
 
-// Half-width and full-width spaces go, at character boundaries only: a byte pair A1 A1 that
-// straddles two characters is no space.
-std::string WithoutSpaces(std::string_view text) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = gbk::CharLength(text, i);
-        const std::string_view ch = text.substr(i, length);
-        if (ch != " " && ch != "\xA1\xA1") {
-            kept.append(ch);
-        }
-        i += length;
-    }
-    return kept;
-}
-
 } // namespace
 
 void LessonEditorWindow::SetMessageShower(MessageShower shower) {
