@@ -73,13 +73,13 @@ PY
     e2e_keep refreshed "$window"
     # The exports through their save dialogs, the file's name typed in: 导出表格 and 导出报告
     # are the two plaques at the right.
-    export_through_dialog 218 "导出字表" "$E2E_WORK/字表.csv"
-    export_through_dialog 80 "导出报告" "$E2E_WORK/报告.pdf"
-    head -c 40 "$E2E_WORK/字表.csv" | grep -q "字,拼音,状态" || e2e_fail "the CSV has no header"
-    grep -q "^新,xīn,在学,1," "$E2E_WORK/字表.csv" || e2e_fail "the CSV lacks the new character"
-    cp "$E2E_WORK/报告.pdf" "$KIVOLA_E2E_OUT/$E2E_NAME-report.pdf"
+    export_through_dialog 218 "导出字表" "$E2E_WORK/table.csv"
+    export_through_dialog 80 "导出报告" "$E2E_WORK/report.pdf"
+    head -c 40 "$E2E_WORK/table.csv" | grep -q "字,拼音,状态" || e2e_fail "the CSV has no header"
+    grep -q "^新,xīn,在学,1," "$E2E_WORK/table.csv" || e2e_fail "the CSV lacks the new character"
+    cp "$E2E_WORK/report.pdf" "$KIVOLA_E2E_OUT/$E2E_NAME-report.pdf"
     if command -v pdfinfo >/dev/null 2>&1; then
-        pdfinfo "$E2E_WORK/报告.pdf" | grep -Eq '^Pages: +1$' || e2e_fail "the report is not one page"
+        pdfinfo "$E2E_WORK/report.pdf" | grep -Eq '^Pages: +1$' || e2e_fail "the report is not one page"
     fi
     e2e_stop
 }
@@ -92,7 +92,9 @@ export_through_dialog() {
     local dialog=$E2E_WIN i
     e2e_focus "$dialog"
     xdotool key ctrl+a
-    xdotool type --delay 20 "$3"
+    # Latin letters only: a typed Chinese character needs a key remapped on the fly, which a
+    # busy X server may apply too late and drop the key.
+    xdotool type --delay 60 "$3"
     xdotool key Return
     e2e_wait_closed "$dialog"
     for ((i = 0; i < 50; i++)); do

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kivola {
 namespace {
 
@@ -156,7 +158,7 @@ class BookView : public QWidget {
 public:
     explicit BookView(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("bookView"));
-        setMinimumSize(560, 470);
+        setMinimumSize(480, 320);
     }
     void Show(int n, const Book* book, const QSet<QString>* known) {
         m_number = n;
@@ -208,10 +210,12 @@ protected:
                 p.drawText(box.adjusted(0, 0, 0, -rowHeight * 0.36),
                            Qt::AlignHCenter | Qt::AlignBottom, character);
                 p.setPen(QColor(0, 110, 140));
+                // The pinyin fits the lower part of the row however short the page makes it.
                 QFont latin = art::RoundFont(11);
                 latin.setBold(false);
+                latin.setPixelSize(std::clamp(static_cast<int>(rowHeight * 0.34), 9, 15));
                 p.setFont(latin);
-                p.drawText(box.adjusted(0, rowHeight * 0.64, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                p.drawText(box.adjusted(0, rowHeight * 0.62, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                            ToQ(pinyin[c]));
             }
         }
