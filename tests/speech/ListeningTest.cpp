@@ -67,14 +67,7 @@ private:
     }
 
     // Waits until the recording has moved on by ms of sound.
-    void Listen(int ms) {
-        const std::size_t until =
-            m_server->Recorded() + std::size_t(PulseServer::kRate) * ms / 1000;
-        QDeadlineTimer deadline(ms + 5000);
-        while (m_server->Recorded() < until && !deadline.hasExpired()) {
-            QTest::qWait(10);
-        }
-    }
+    void Listen(int ms) { m_server->Listen(ms); }
 
 private slots:
     void initTestCase() {

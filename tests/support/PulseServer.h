@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -90,6 +91,16 @@ public:
 
     // Samples recorded so far.
     std::size_t Recorded() const { return static_cast<std::size_t>(QFile(m_recording).size() / 2); }
+
+    // Lets events run until the recording has moved on by ms (or ms and five seconds more have
+    // passed: a server that records nothing does not hang the test).
+    void Listen(int ms) const {
+        const std::size_t until = Recorded() + std::size_t(kRate) * ms / 1000;
+        QDeadlineTimer deadline(ms + 5000);
+        while (Recorded() < until && !deadline.hasExpired()) {
+            QTest::qWait(10);
+        }
+    }
 
     // The recording from sample from on.
     Pcm Recording(std::size_t from = 0) const {

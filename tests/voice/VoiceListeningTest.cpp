@@ -66,14 +66,7 @@ private:
     std::unique_ptr<PulseServer> m_server;
     std::unique_ptr<SpeechEngine> m_engine;
 
-    void Listen(int ms) {
-        const std::size_t until =
-            m_server->Recorded() + std::size_t(PulseServer::kRate) * ms / 1000;
-        QDeadlineTimer deadline(ms + 5000);
-        while (m_server->Recorded() < until && !deadline.hasExpired()) {
-            QTest::qWait(10);
-        }
-    }
+    void Listen(int ms) { m_server->Listen(ms); }
 
     Pcm Click(const char* character, const char* pinyin) {
         Listen(300);
