@@ -2,7 +2,7 @@
 
 #include "notices/HttpText.h"
 
-#include <curl/curl.h>
+#include "notices/CurlLibrary.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -54,7 +54,7 @@ bool g_fetching = false;
 
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { curl::Library().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The headers text completed with the default lines the caller did not give.
@@ -108,7 +108,7 @@ std::string CookieFileLine(const std::string& host, std::string_view rest) {
             expires = seconds <= 0 ? 1 : static_cast<long long>(std::time(nullptr)) + seconds;
             haveMaxAge = true;
         } else if (key == "expires" && !haveMaxAge && !val.empty()) {
-            const time_t when = curl_getdate(std::string(val).c_str(), nullptr);
+            const time_t when = curl::Library().getdate(std::string(val).c_str(), nullptr);
             if (when != -1) {
                 expires = when <= 0 ? 1 : static_cast<long long>(when);
             }
@@ -140,11 +140,12 @@ std::vector<std::string> CookiesFromHeaders(const std::string& host, const std::
 std::vector<std::string> JarLines(CURL* jar) {
     std::vector<std::string> lines;
     struct curl_slist* list = nullptr;
-    if (jar != nullptr && curl_easy_getinfo(jar, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    if (jar != nullptr &&
+        curl::Library().easy_getinfo(jar, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (struct curl_slist* item = list; item != nullptr; item = item->next) {
             lines.emplace_back(item->data);
         }
-        curl_slist_free_all(list);
+        curl::Library().slist_free_all(list);
     }
     return lines;
 }
@@ -271,20 +272,20 @@ HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
         headers += "Content-Length: " + std::to_string(hop.body.size()) + "\r\n";
     }
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = curl::Library().easy_init();
     if (curl == nullptr) {
         return result;
     }
     struct curl_slist* list = nullptr;
     for (const std::string& line : SplitLines(headers)) {
-        list = curl_slist_append(list, line.c_str());
+        list = curl::Library().slist_append(list, line.c_str());
     }
     // A header named with nothing after its colon keeps libcurl from sending its own.
-    list = curl_slist_append(list, "Accept:");
-    list = curl_slist_append(list, "Expect:");
+    list = curl::Library().slist_append(list, "Accept:");
+    list = curl::Library().slist_append(list, "Expect:");
     if (hop.post && hop.body.empty()) {
-        list = curl_slist_append(list, "Content-Type:");
-        list = curl_slist_append(list, "Content-Length:");
+        list = curl::Library().slist_append(list, "Content-Type:");
+        list = curl::Library().slist_append(list, "Content-Length:");
     }
 
     const std::string portText = std::to_string(port);
@@ -295,46 +296,47 @@ HopResult PerformHop(const std::function<bool()>& abandoned, const Hop& hop,
 
     Transfer transfer;
     transfer.abandoned = &abandoned;
-    curl_easy_setopt(curl, CURLOPT_URL, curlUrl.c_str());
-    curl_easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    curl::Library().easy_setopt(curl, CURLOPT_URL, curlUrl.c_str());
+    curl::Library().easy_setopt(curl, CURLOPT_REQUEST_TARGET, target.c_str());
+    curl::Library().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    curl::Library().easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl::Library().easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl::Library().easy_setopt(curl, CURLOPT_HTTPHEADER, list);
     // Set even when empty, so that proxy settings from the environment never apply.
     const std::string proxyUrl = proxy.empty() ? std::string() : "http://" + proxy;
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    curl::Library().easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());
+    curl::Library().easy_setopt(curl, CURLOPT_NOPROXY, "");
     // Redirects are followed by the caller, hop by hop, under its own rules.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl::Library().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl::Library().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl::Library().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                                static_cast<curl_off_t>(kMaxResponseBytes));
+    curl::Library().easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl::Library().easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl::Library().easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl::Library().easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl::Library().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl::Library().easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl::Library().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (hop.post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(hop.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hop.body.data());
+        curl::Library().easy_setopt(curl, CURLOPT_POST, 1L);
+        curl::Library().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                                    static_cast<curl_off_t>(hop.body.size()));
+        curl::Library().easy_setopt(curl, CURLOPT_POSTFIELDS, hop.body.data());
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl::Library().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
     // The stored cookies ride on this transfer's own copy of the store; whatever the
     // response sets there dies with the handle, and only the header rule below stores.
     for (const std::string& line : jarLines) {
-        curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
+        curl::Library().easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
     }
 
     // A send or read error leaves what was received.
-    result.complete = curl_easy_perform(curl) == CURLE_OK;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(list);
+    result.complete = curl::Library().easy_perform(curl) == CURLE_OK;
+    curl::Library().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    curl::Library().easy_cleanup(curl);
+    curl::Library().slist_free_all(list);
 
     if (transfer.overLimit || transfer.Abandoned()) {
         return result;
@@ -410,10 +412,10 @@ Outcome Perform(const std::function<bool()>& abandoned, const RequestState& in,
 
 void StoreCookies(Shared& shared, const std::vector<std::string>& cookies) {
     if (!cookies.empty() && shared.cookieJar == nullptr) {
-        shared.cookieJar = curl_easy_init();
+        shared.cookieJar = curl::Library().easy_init();
     }
     for (const std::string& cookie : cookies) {
-        curl_easy_setopt(shared.cookieJar, CURLOPT_COOKIELIST, cookie.c_str());
+        curl::Library().easy_setopt(shared.cookieJar, CURLOPT_COOKIELIST, cookie.c_str());
     }
 }
 
