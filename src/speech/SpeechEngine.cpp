@@ -547,8 +547,6 @@ void SpeechEngine::Create() {
             break;
         }
     }
-    // Loaded now rather than on the first click, which would wait for the dictionary.
-    ApplyVoice(d.CurrentSpec());
     d.volume = 100;
     d.rate = 0;
     {
@@ -556,7 +554,16 @@ void SpeechEngine::Create() {
         d.quit = false;
         d.queue.clear();
     }
-    d.worker = std::thread([&d] { d.Run(); });
+    // The voice (its dictionary, some 20 ms) is loaded by the engine's thread before anything
+    // else: not on the first click, which would wait for it, and not on the caller's thread,
+    // which is the program starting up.
+    d.worker = std::thread([&d, voice = d.CurrentSpec()] {
+        {
+            std::lock_guard<std::mutex> lock(LibraryMutex());
+            ApplyVoice(voice);
+        }
+        d.Run();
+    });
     d.created = true;
 }
 
