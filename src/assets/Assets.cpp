@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QResource>
 
 namespace kivola {
 
@@ -14,8 +15,18 @@ const char* const kMainButtons[] = {"help", "about", "test", "pinyin", "relearn"
 
 QImage Paint(const QString& name) {
     using namespace art;
-    if (name == QLatin1String("splash"))
-        return SplashPicture();
+    if (name == QLatin1String("splash")) {
+        // Painted by this same code when the program was built: the splash is on the screen
+        // without waiting for the fonts and the painting.
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/prepainted/splash.argb")).uncompressedData();
+        if (pixels.size() != 400 * 300 * 4) {
+            return SplashPicture();
+        }
+        return QImage(reinterpret_cast<const uchar*>(pixels.constData()), 400, 300, 400 * 4,
+                      QImage::Format_ARGB32_Premultiplied)
+            .copy();
+    }
     if (name == QLatin1String("tile"))
         return TilePicture();
     if (name == QLatin1String("canvas"))

@@ -1,4 +1,5 @@
 #include "assets/Assets.h"
+#include "assets/Pictures.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -31,6 +32,7 @@ private slots:
     void cursorHasItsHotSpot_data();
     void cursorHasItsHotSpot();
     void iconHasBothSizes();
+    void splashIsThePaintedPicture();
     void soundHasItsFormat_data();
     void soundHasItsFormat();
 };
@@ -433,6 +435,17 @@ void AssetsTest::cursorHasItsHotSpot() {
     QVERIFY(near > 0);
     // Transparent corners away from the hot spot: a cursor, not a square.
     QCOMPARE(qAlpha(img.pixel(31, 0)) == 0 || qAlpha(img.pixel(0, 31)) == 0, true);
+}
+
+// The splash shown at start is the picture the build painted; it must be the one this code
+// paints, pixel for pixel, and never a stale or missing file.
+void AssetsTest::splashIsThePaintedPicture() {
+    const QImage shown =
+        AssetPixmap(QStringLiteral("splash")).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage painted = art::SplashPicture().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(QFile::exists(QStringLiteral(":/prepainted/splash.argb")));
+    QCOMPARE(shown.size(), painted.size());
+    QVERIFY(shown == painted);
 }
 
 void AssetsTest::iconHasBothSizes() {

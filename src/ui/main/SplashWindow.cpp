@@ -26,12 +26,30 @@ SplashWindow::SplashWindow(MainWindow* mainWindow) : Canvas(nullptr), m_mainWind
     SetPicture(AssetPixmap(QStringLiteral("splash")));
     DiscardKeys(this);
 
+    时钟1 = new QTimer(this);
+    时钟1->setObjectName(QStringLiteral("时钟1"));
+    connect(时钟1, &QTimer::timeout, this, &SplashWindow::OnTick);
+
+    // Created: on top of everything, centred on the screen, ticking. The window goes to the
+    // screen before its captions are made: they are the first texts of the program, and
+    // the fonts they load can wait until the window is there.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    show();
+    CreateCaptions();
+    SetTimerPeriod(时钟1, 100);
+}
+
+void SplashWindow::CreateCaptions() {
     标签1 = new QLabel(QStringLiteral("v1.2"), this);
     标签1->setObjectName(QStringLiteral("标签1"));
     标签1->setGeometry(160, 152, 64, 16);
     QPalette black = 标签1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     标签1->setPalette(black);
+    标签1->show();
 
     透明标签1 = new QLabel(QStringLiteral("v 1.2"), this);
     透明标签1->setObjectName(QStringLiteral("透明标签1"));
@@ -42,18 +60,7 @@ SplashWindow::SplashWindow(MainWindow* mainWindow) : Canvas(nullptr), m_mainWind
     封面标签->setObjectName(QStringLiteral("封面标签"));
     封面标签->setGeometry(16, 272, 176, 24);
     封面标签->setProperty("tag", QStringLiteral("载入中 ........"));
-
-    时钟1 = new QTimer(this);
-    时钟1->setObjectName(QStringLiteral("时钟1"));
-    connect(时钟1, &QTimer::timeout, this, &SplashWindow::OnTick);
-
-    // Created: on top of everything, centred on the screen, ticking.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
-    show();
-    SetTimerPeriod(时钟1, 100);
+    封面标签->show();
 }
 
 void SplashWindow::WaitUntilShown() {

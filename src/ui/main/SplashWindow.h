@@ -41,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateCaptions();
     bool WindowsExist() const;
 
     QPointer<MainWindow> m_mainWindow;
