@@ -181,6 +181,31 @@ void BM_ClickToServer(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickToServer)->Iterations(kCycles)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Clicks on each of the board's ten characters in turn (the greeting the child meets at
+// start), as a child goes along the row: a recorded syllable's own onset differs (a vowel is
+// loud within a few milliseconds, a fricative such as the x of 学 takes some 25 ms to grow
+// loud), so this is the figure a child meets, where one character alone gives its syllable's.
+void BM_ClickEachCharacterToServer(benchmark::State& state) {
+    SoundLab& lab = SoundLab::Get();
+    std::vector<kivola::ClickLabel*> cells;
+    QString row;
+    if (lab.server != nullptr) {
+        for (int tag = 1; tag <= 10; ++tag) {
+            cells.push_back(kivola::test::Controls(*Board::Get(lab).window).Cell(tag));
+            row += cells.back()->text();
+        }
+        state.SetLabel(row.toStdString());
+    }
+    std::size_t next = 0;
+    ToServer(state, [&cells, &next](SoundLab&) {
+        QTest::mouseClick(cells[next++ % cells.size()], Qt::LeftButton);
+    });
+}
+BENCHMARK(BM_ClickEachCharacterToServer)
+    ->Iterations(kCycles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_PlaySoundToServer(benchmark::State& state) {
     ToServer(state,
              [](SoundLab&) { kivola::PlaySound(QStringLiteral(":/sounds/lesson_click.wav")); });

@@ -7,6 +7,7 @@
 // One line an event on standard output, times in milliseconds since the program was started:
 //   <ms> map <window> <width>x<height>
 //   <ms> unmap <window> <width>x<height>
+//   <ms> rss <kilobytes>   (the program's resident memory as it is ended, when it still runs)
 //   <ms> end
 // Exit code: 0 when a screen-sized window was mapped, 1 when not, 2 on a usage or X error.
 
@@ -19,7 +20,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -32,6 +35,21 @@ double MillisecondsSince(Clock::time_point start) {
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
     return 0; // a window gone before it was looked at
+}
+
+// The process's resident memory in kilobytes (VmRSS), or -1.
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kilobytes = -1;
+            status >> kilobytes;
+            return kilobytes;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
 }
 
 } // namespace
@@ -111,6 +129,9 @@ int main(int argc, char** argv) {
         default:
             break;
         }
+    }
+    if (running) {
+        std::printf("%.1f rss %ld\n", MillisecondsSince(start), ResidentKilobytes(child));
     }
     std::printf("%.1f end\n", MillisecondsSince(start));
     std::fflush(stdout);
