@@ -8,7 +8,8 @@
 # click cuts another. The comparison (kivola_voice_check, the first argument) prints a
 # table: the character, its pinyin and syllable, the correlation with that syllable's
 # recording and the best with any other of the lessons' syllables, and the lengths heard
-# and played. Picture to look at: the board showing lesson 3, voice_e2e-lesson3.png.
+# and played. Picture to look at: the board showing lesson 3, voice_e2e-lesson3.png; on a
+# failure the recording is kept as voice_e2e-heard.raw.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -54,7 +55,7 @@ e2e_dispatch "$@"
 
 e2e_need_tools
 for tool in pulseaudio parec; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit $E2E_SKIP; }
+    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit "$E2E_SKIP"; }
 done
 VOICE_CHECK="$1"
 export VOICE_CHECK
@@ -95,7 +96,17 @@ done
 [ -n "${REC_PID:-}" ] || { cat "$E2E_WORK/pulse.log"; echo "the sound server did not answer"; exit 1; }
 e2e_on_exit "kill $REC_PID"
 
+# On a failure the recording is kept to be listened to (play -t raw -r 22050 -e signed -b 16
+# -c 1 FILE).
+keep_recording() {
+    cp "$RECORDING" "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
+    e2e_say "recording: $KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
+    exit 1
+}
+
 export E2E_TIMEOUT=300
-e2e_under_x listen || exit 1
-"$VOICE_CHECK" compare "$RECORDING" "$CLICKS" "$E2E_DIR/voice.pack" "$E2E_DIR/USERdat.ini" greeting 3 || exit 1
+rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
+e2e_under_x listen || keep_recording
+"$VOICE_CHECK" compare "$RECORDING" "$CLICKS" "$E2E_DIR/voice.pack" "$E2E_DIR/USERdat.ini" \
+    greeting 3 || keep_recording
 echo "each of the 20 clicks was heard whole as the recording of the syllable shown"
