@@ -24,28 +24,47 @@ class SpeechSettingsEditingTest : public SpeechSettingsFixture {
 private slots:
     // ---- Sliders and the try-out -----------------------------------------------------------
 
+    // With espeak-ng's standard voice, and with the recorded voice (the standard voice when
+    // its recordings are there).
     void slidersDriveTheEngineAtOnce_data() {
+        QTest::addColumn<bool>("recorded");
         QTest::addColumn<bool>("rate");
         QTest::addColumn<double>("where");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("rate at its left end") << true << 0.0 << "-10"
-                                              << "slower";
-        QTest::newRow("rate at its right end") << true << 1.0 << "10"
-                                               << "faster";
-        QTest::newRow("rate in the middle") << true << 0.5 << "0"
-                                            << "faster";
-        QTest::newRow("volume at its left end") << false << 0.0 << "0"
-                                                << "silent";
-        QTest::newRow("volume in the middle") << false << 0.5 << "50"
-                                              << "quieter";
+        const struct {
+            const char* name;
+            bool rate;
+            double where;
+            const char* shown;
+            const char* effect;
+        } rows[] = {{"rate at its left end", true, 0.0, "-10", "slower"},
+                    {"rate at its right end", true, 1.0, "10", "faster"},
+                    {"rate in the middle", true, 0.5, "0", "faster"},
+                    {"volume at its left end", false, 0.0, "0", "silent"},
+                    {"volume in the middle", false, 0.5, "50", "quieter"}};
+        for (const bool recorded : {false, true}) {
+            for (const auto& row : rows) {
+                QTest::addRow("%s%s", recorded ? "recorded voice, " : "", row.name)
+                    << recorded << row.rate << row.where << QString::fromUtf8(row.shown)
+                    << QString::fromUtf8(row.effect);
+            }
+        }
     }
     void slidersDriveTheEngineAtOnce() {
+        QFETCH(bool, recorded);
         QFETCH(bool, rate);
         QFETCH(double, where);
         QFETCH(QString, shown);
         QFETCH(QString, effect);
+        if (recorded) {
+            MakeEngine(KIVOLA_VOICE_PACK);
+        }
         Open();
+        if (recorded) {
+            QCOMPARE(VoiceLabel()->text(), QString::fromUtf8(kHumanChineseVoice));
+            QCOMPARE(m_engine->ReadingOf(G("学"), ""), std::string("recording:xue2"));
+        }
         const Pcm before = TryOut(kSample);
         QVERIFY(!before.empty());
         ClickAt(rate ? RateSlider() : VolumeSlider(), where);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace kivola::test {
 
@@ -38,9 +39,12 @@ protected:
     std::shared_ptr<Capture> m_capture;
     std::unique_ptr<SpeechSettingsWindow> m_window;
 
-    void MakeEngine() {
+    // The engine with espeak-ng's voices, or with the recorded voice as well when voicePack
+    // names the prepared recordings.
+    void MakeEngine(const std::string& voicePack = {}) {
         m_capture = std::make_shared<Capture>();
-        m_engine = std::make_unique<SpeechEngine>(std::make_unique<CaptureOutput>(m_capture));
+        m_engine = std::make_unique<SpeechEngine>(std::make_unique<CaptureOutput>(m_capture), "",
+                                                  voicePack);
         m_engine->Create();
     }
 

@@ -3,12 +3,15 @@
 #include "SpeechSettingsFixture.h"
 
 #include "speech/StandardVoice.h"
+#include "voice/VoicePack.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,31 @@ private slots:
         QCOMPARE(Box()->toPlainText(), kDesignText);
         QVERIFY(Box()->toPlainText().startsWith(QStringLiteral("　　")));
         QVERIFY(!QFile::exists(FilePath())); // opening writes nothing
+    }
+
+    // With the prepared recordings the recorded voice heads the list and, with no settings
+    // file, is the voice chosen; the try-out plays the recordings themselves, and saving
+    // stores the voice's name.
+    void recordedVoiceLeadsAndIsChosen() {
+        MakeEngine(KIVOLA_VOICE_PACK);
+        Open();
+        const QString recorded = QString::fromUtf8(kHumanChineseVoice);
+        QVERIFY(VoiceList()->count() > 1);
+        QCOMPARE(VoiceList()->item(0)->text(), recorded);
+        QCOMPARE(VoiceList()->currentRow(), 0);
+        QCOMPARE(TopRow(), 0);
+        QCOMPARE(VoiceLabel()->text(), recorded);
+
+        voice::VoicePack pack;
+        std::vector<std::int16_t> xue;
+        QVERIFY(pack.Open(KIVOLA_VOICE_PACK) && pack.Read("xue2", xue));
+        ClickAt(RateSlider(), 0.5); // rate 0: the recording at its own speed
+        const Pcm heard = TryOut(QStringLiteral("学"));
+        QVERIFY2(heard.size() >= xue.size() && std::equal(xue.begin(), xue.end(), heard.begin()),
+                 Describe(heard, xue).c_str());
+
+        QTest::mouseClick(Button("按钮保存"), Qt::LeftButton);
+        QCOMPARE(Stored("现行语音库"), recorded);
     }
 
     void storedValuesPlaceTheSliders_data() {
