@@ -9,6 +9,7 @@
 #include "speech/QtAudioOutput.h"
 #include "speech/SoundPlayer.h"
 #include "speech/SpeechEngine.h"
+#include "speech/StandardVoice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -148,6 +149,32 @@ void BM_SpeakToServer(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SpeakToServer)->Iterations(kCycles)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One character read as the board's pinyin shows it (学, xué), by the recorded voice (0) and
+// by espeak-ng's Mandarin voice (1), which the program used before it had recordings: what
+// the recorded onset of each syllable costs against the synthesised one.
+void BM_SpeakCharacterByVoice(benchmark::State& state) {
+    SoundLab& lab = SoundLab::Get();
+    const bool synthesised = state.range(0) != 0;
+    if (lab.engine != nullptr) {
+        lab.engine->SelectVoice(
+            kivola::G(synthesised ? kivola::kStandardChineseVoice : kivola::kHumanChineseVoice));
+        state.SetLabel(synthesised ? "espeak-ng" : "recorded");
+    }
+    ToServer(state, [](SoundLab& lab) {
+        lab.engine->Stop();
+        lab.engine->SpeakCharacter(kivola::G("学"), kivola::G("xué"));
+    });
+    if (lab.engine != nullptr) {
+        lab.engine->SelectVoice(kivola::G(kivola::StandardChineseVoice()));
+    }
+}
+BENCHMARK(BM_SpeakCharacterByVoice)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kCycles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The real blackboard: MainWindow as the child meets it once the splash has gone, in a fresh
 // program directory, reading aloud with the lab's engine. Made once and kept to the end.
