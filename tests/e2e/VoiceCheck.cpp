@@ -93,28 +93,7 @@ double Tempo(int rate) {
 // The best normalised correlation of model against heard, model's first loud sample placed
 // within 30 ms of heard's.
 double Correlation(const Pcm& heard, const Pcm& model) {
-    const std::vector<Sound> h = SplitIntoSounds(heard, kGap);
-    const std::vector<Sound> m = SplitIntoSounds(model, kGap);
-    if (h.empty() || m.empty()) {
-        return 0;
-    }
-    const long reach = kRate * 30 / 1000;
-    double best = 0;
-    for (long lag = -reach; lag <= reach; ++lag) {
-        const long shift = static_cast<long>(h[0].first) - static_cast<long>(m[0].first) + lag;
-        double sum = 0, a = 0, b = 0;
-        for (std::size_t i = 0; i < model.size(); ++i) {
-            const long j = static_cast<long>(i) + shift;
-            const double y = j >= 0 && j < static_cast<long>(heard.size())
-                                 ? heard[static_cast<std::size_t>(j)]
-                                 : 0;
-            sum += model[i] * y;
-            a += static_cast<double>(model[i]) * model[i];
-            b += y * y;
-        }
-        best = std::max(best, sum / std::sqrt(a * b + 1));
-    }
-    return best;
+    return kivola::test::Correlation(heard, model, kGap, kRate * 30 / 1000);
 }
 
 // From the first loud sample to the last.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -127,6 +128,33 @@ inline std::vector<Sound> SplitIntoSounds(const Pcm& pcm, std::size_t gap) {
         ++sounds.back().loud;
     }
     return sounds;
+}
+
+// How closely heard holds model: the best normalised correlation of the two, model's first
+// loud sample placed within reach samples of heard's first (sounds split at gap samples of
+// quiet). 1 is the same sound at any loudness; 0 when either holds no loud sample.
+inline double Correlation(const Pcm& heard, const Pcm& model, std::size_t gap, long reach) {
+    const std::vector<Sound> h = SplitIntoSounds(heard, gap);
+    const std::vector<Sound> m = SplitIntoSounds(model, gap);
+    if (h.empty() || m.empty()) {
+        return 0;
+    }
+    double best = 0;
+    for (long lag = -reach; lag <= reach; ++lag) {
+        const long shift = static_cast<long>(h[0].first) - static_cast<long>(m[0].first) + lag;
+        double sum = 0, a = 0, b = 0;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            const long j = static_cast<long>(i) + shift;
+            const double y = j >= 0 && j < static_cast<long>(heard.size())
+                                 ? heard[static_cast<std::size_t>(j)]
+                                 : 0;
+            sum += model[i] * y;
+            a += static_cast<double>(model[i]) * model[i];
+            b += y * y;
+        }
+        best = std::max(best, sum / std::sqrt(a * b + 1));
+    }
+    return best;
 }
 
 } // namespace kivola::test
