@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ of the built program on a 1024x768 virtual screen, started from
-# a copy of its directory without a settings file (so every picture shows the defaults):
+# a copy of its directory without a settings file (so every picture shows the defaults), with
+# the recorded voice, the stroke file and the books beside it as when installed:
 #   scripts/screenshot.sh         docs/screenshot.png, the board once the splash has gone
 #   scripts/screenshot.sh test    docs/screenshot-test.png, a test with a time limit under way
 #   scripts/screenshot.sh name    docs/screenshot-name.png, the child's-name window over the board
+#   scripts/screenshot.sh speech  docs/screenshot-speech.png, the speech settings over the board
 #   scripts/screenshot.sh tip     docs/screenshot-tip.png, the tip of the test button
 #   scripts/screenshot.sh editor  docs/screenshot-editor.png, the lesson editor, row 3 typed into
 # Builds nothing: run `make build` first (BUILD=dir picks another build directory).
@@ -40,6 +42,12 @@ shoot() {
         xdotool mousemove 0 $((E2E_H - 1))
         sleep 0.5
         ;;
+    speech)
+        e2e_function_button 2
+        e2e_wait_window "^语音设置$"
+        xdotool mousemove 0 $((E2E_H - 1))
+        sleep 0.5
+        ;;
     tip)
         # The pointer comes to rest on the test button (720,488, 80x112); its tip shows
         # 100 ms later for 3 s.
@@ -63,15 +71,18 @@ e2e_dispatch "$@"
 mode="${1:-board}"
 case "$mode" in
 board) out="$root/docs/screenshot.png" ;;
-test | name | tip | editor) out="$root/docs/screenshot-$mode.png" ;;
+test | name | speech | tip | editor) out="$root/docs/screenshot-$mode.png" ;;
 *)
-    echo "usage: $0 [board|test|name|tip|editor]" >&2
+    echo "usage: $0 [board|test|name|speech|tip|editor]" >&2
     exit 2
     ;;
 esac
 
 e2e_need_tools
 e2e_prepare
+for companion in voice.pack 笔顺.dat 课本.dat; do
+    [ -f "$KIVOLA_BIN_DIR/$companion" ] && cp "$KIVOLA_BIN_DIR/$companion" "$E2E_DIR/"
+done
 mkdir -p "$root/docs"
 e2e_under_x shoot "$mode" "$out" || exit 1
 echo "saved $out"
