@@ -45,7 +45,6 @@ template <typename F> bool Find(void* library, const char* name, F& call) {
 }
 
 Api g_api = kMissing;
-bool g_loaded = false;
 
 void Load() {
     // The soname of libcurl 7.16 and later (Debian's libcurl4); the library stays loaded.
@@ -68,7 +67,6 @@ void Load() {
         return;
     }
     g_api = api;
-    g_loaded = true;
 }
 
 std::once_flag g_once;
@@ -78,11 +76,6 @@ std::once_flag g_once;
 const Api& Library() {
     std::call_once(g_once, Load);
     return g_api;
-}
-
-bool Loaded() {
-    Library();
-    return g_loaded;
 }
 
 } // namespace kivola::curl

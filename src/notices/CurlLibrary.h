@@ -28,7 +28,4 @@ struct Api {
 // no date, so a request ends as with no network.
 const Api& Library();
 
-// Whether libcurl was loaded.
-bool Loaded();
-
 } // namespace kivola::curl
