@@ -39,7 +39,8 @@ bench: deps
 asan-test: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKIVOLA_ASAN=ON
 	cmake --build $(BUILD)-asan -j$(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) --timeout 600
+	cd $(BUILD)-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		ctest --output-on-failure -j$(JOBS) --timeout 600
 
 fuzz:
 	@bash scripts/install-deps.sh fuzz
