@@ -6,6 +6,8 @@
 #include "progress/RecordSchema.h"
 #include "ui/parents/ParentsWindow.h"
 
+#include "BenchApplication.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QTest>
@@ -102,16 +104,14 @@ std::string CharacterDatabase() {
     return (self.parent_path().parent_path() / "bin" / "汉字库.db").string();
 }
 
-void EnsureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "kivola_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+// Shows window and waits until it is on the screen; false (the benchmark skipped) when not.
+bool Shown(QWidget& window, benchmark::State& state) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was not shown");
+        return false;
     }
+    return true;
 }
 
 void BM_ParentsReadRecord100k(benchmark::State& state) {
@@ -127,13 +127,11 @@ BENCHMARK(BM_ParentsReadRecord100k)->Unit(benchmark::kMillisecond);
 // From nothing to the painted window on its first page.
 void BM_ParentsOpenWindow100k(benchmark::State& state) {
     const std::string& path = BigRecord();
-    EnsureApplication();
+    kivola::bench::EnsureApplication();
     for (auto _ : state) {
         auto window = std::make_unique<kivola::ParentsWindow>(
             kivola::ParentsPlaces{path, CharacterDatabase()});
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) {
-            state.SkipWithError("the window was not shown");
+        if (!Shown(*window, state)) {
             return;
         }
         window->repaint();
@@ -147,11 +145,9 @@ BENCHMARK(BM_ParentsOpenWindow100k)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // One switch to each page in turn, painted at once.
 void BM_ParentsSwitchPage100k(benchmark::State& state) {
-    EnsureApplication();
+    kivola::bench::EnsureApplication();
     kivola::ParentsWindow window(kivola::ParentsPlaces{BigRecord(), CharacterDatabase()});
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the window was not shown");
+    if (!Shown(window, state)) {
         return;
     }
     int page = 0;
@@ -165,11 +161,9 @@ BENCHMARK(BM_ParentsSwitchPage100k)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // 刷新: the record read again and every page filled anew.
 void BM_ParentsRefresh100k(benchmark::State& state) {
-    EnsureApplication();
+    kivola::bench::EnsureApplication();
     kivola::ParentsWindow window(kivola::ParentsPlaces{BigRecord(), CharacterDatabase()});
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the window was not shown");
+    if (!Shown(window, state)) {
         return;
     }
     for (auto _ : state) {

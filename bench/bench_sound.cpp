@@ -2,6 +2,7 @@
 // a click on a character of the real blackboard) to the first sample the server plays,
 // measured at a private PulseAudio server's null sink. Also how long the calls themselves
 // hold the calling (window) thread, with the server and after it is gone.
+#include "BenchApplication.h"
 #include "PulseServer.h"
 #include "support/ShownWindow.h"
 
@@ -53,16 +54,8 @@ struct SoundLab {
             }
             qputenv("PULSE_SERVER", made->server->Address().toLocal8Bit());
             qputenv("QT_LOGGING_RULES", "qt.multimedia*=false");
-            // The blackboard's benchmark needs windows: off screen unless a platform is named.
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            }
-            if (QCoreApplication::instance() == nullptr) {
-                static int argc = 1;
-                static char name[] = "kivola_bench";
-                static char* argv[] = {name, nullptr};
-                new QApplication(argc, argv);
-            }
+            // The blackboard's benchmark needs windows.
+            kivola::bench::EnsureApplication();
             // The recorded voice, the standard one, as the program has it beside itself.
             made->engine = std::make_unique<kivola::SpeechEngine>(
                 std::make_unique<kivola::QtAudioOutput>(), "", KIVOLA_VOICE_PACK);

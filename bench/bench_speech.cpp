@@ -34,27 +34,32 @@ private:
     std::shared_ptr<Counter> m_counter;
 };
 
+// The time from speak() to the first sample written, once the engine is quiet.
+template <typename Speak>
+double SecondsToFirstSample(kivola::SpeechEngine& engine, Counter& counter, Speak speak) {
+    engine.Stop();
+    engine.WaitUntilIdle(10000);
+    std::size_t before;
+    {
+        std::lock_guard<std::mutex> lock(counter.mutex);
+        before = counter.samples;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    speak();
+    {
+        std::unique_lock<std::mutex> lock(counter.mutex);
+        counter.wrote.wait(lock, [&] { return counter.samples > before; });
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_SpeakToFirstSample(benchmark::State& state) {
     auto counter = std::make_shared<Counter>();
     kivola::SpeechEngine engine(std::make_unique<CountingOutput>(counter));
     engine.Create();
     const std::string text = kivola::G("学");
     for (auto _ : state) {
-        engine.Stop();
-        engine.WaitUntilIdle(10000);
-        std::size_t before;
-        {
-            std::lock_guard<std::mutex> lock(counter->mutex);
-            before = counter->samples;
-        }
-        auto start = std::chrono::steady_clock::now();
-        engine.Speak(text);
-        {
-            std::unique_lock<std::mutex> lock(counter->mutex);
-            counter->wrote.wait(lock, [&] { return counter->samples > before; });
-        }
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(SecondsToFirstSample(engine, *counter, [&] { engine.Speak(text); }));
     }
     engine.Stop();
 }
@@ -91,21 +96,8 @@ void BM_ClickRecordedToFirstSample(benchmark::State& state) {
     const std::string character = kivola::G("学");
     const std::string pinyin = kivola::G("xué");
     for (auto _ : state) {
-        engine.Stop();
-        engine.WaitUntilIdle(10000);
-        std::size_t before;
-        {
-            std::lock_guard<std::mutex> lock(counter->mutex);
-            before = counter->samples;
-        }
-        auto start = std::chrono::steady_clock::now();
-        engine.SpeakCharacter(character, pinyin);
-        {
-            std::unique_lock<std::mutex> lock(counter->mutex);
-            counter->wrote.wait(lock, [&] { return counter->samples > before; });
-        }
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(SecondsToFirstSample(
+            engine, *counter, [&] { engine.SpeakCharacter(character, pinyin); }));
     }
     engine.Stop();
 }

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -35,18 +37,6 @@ long ResidentKb() {
     return -1;
 }
 
-void EnsureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "kivola_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
-
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
@@ -64,7 +54,7 @@ private:
 
 // A frame late in the drawing: every stroke but the last filled, the last half grown.
 void BM_StrokeFrame(benchmark::State& state, const char* character) {
-    EnsureApplication();
+    kivola::bench::EnsureApplication();
     QLabel cell;
     cell.resize(120, 120);
     cell.setAlignment(Qt::AlignCenter);

@@ -20,16 +20,12 @@
 #include <unistd.h>
 
 using namespace kivola;
+using kivola::test::BinDir;
 using kivola::test::ReadBytes;
 using kivola::test::TestDir;
 using kivola::test::WriteBytes;
 
 namespace {
-
-std::string BinDir() {
-    const char* dir = std::getenv("KIVOLA_BIN_DIR");
-    return dir != nullptr ? dir : ".";
-}
 
 // ---- Lesson texts ----------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "app/Gbk.h"
 #include "editor/CharacterDatabase.h"
 #include "library/BookLibrary.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,9 @@
 #include <string>
 
 using namespace kivola;
+using kivola::test::BinDir;
 
 namespace {
-
-std::string BinDir() {
-    const char* dir = std::getenv("KIVOLA_BIN_DIR");
-    return dir != nullptr ? dir : ".";
-}
 
 TEST(LibraryData, EveryLessonIsTheEditorsLessonOfItsCharacters) {
     const BookLibrary library = BookLibrary::Load(LibraryPath(BinDir()));

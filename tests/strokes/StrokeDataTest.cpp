@@ -2,6 +2,7 @@
 // each stroke has an outline and a centre line, and the 3,500 common characters have as many
 // strokes as Unihan counts.
 #include "strokes/StrokeFile.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ using namespace kivola::strokes;
 namespace {
 
 std::unique_ptr<StrokeFile> BuiltFile() {
-    const char* bin = std::getenv("KIVOLA_BIN_DIR");
-    return StrokeFile::Open(std::string(bin != nullptr ? bin : ".") + "/" + StrokeFile::FileName());
+    return StrokeFile::Open(kivola::test::BinDir() + "/" + StrokeFile::FileName());
 }
 
 // "code [count]" lines of a check list, code in hexadecimal.

@@ -33,6 +33,13 @@ private:
     std::string m_path;
 };
 
+// The build's program folder (KIVOLA_BIN_DIR), where the files the build makes lie beside the
+// program; "." when the variable is not set.
+inline std::string BinDir() {
+    const char* dir = std::getenv("KIVOLA_BIN_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

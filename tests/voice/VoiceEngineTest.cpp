@@ -1,6 +1,7 @@
 // The speech engine's recorded voice: what a click and a text play, the voices offered, the
 // fallback to espeak-ng, and the rate and volume acting on the recordings.
 #include "AudioCapture.h"
+#include "PackRecording.h"
 #include "TestDir.h"
 
 #include "app/Gbk.h"
@@ -24,12 +25,7 @@ namespace {
 constexpr int kRate = 22050;
 
 Pcm Recording(const std::string& syllable) {
-    voice::VoicePack pack;
-    Pcm samples;
-    if (pack.Open(KIVOLA_VOICE_PACK)) {
-        pack.Read(syllable, samples);
-    }
-    return samples;
+    return PackRecording(KIVOLA_VOICE_PACK, syllable);
 }
 
 // Whether pcm starts with part (sample for sample).

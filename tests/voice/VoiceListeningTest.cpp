@@ -1,6 +1,7 @@
 // What a listener hears of the recorded voice at a real PulseAudio server (its null sink
 // recorded): a click on a character plays the recording of the syllable shown, and every
 // click is heard whole.
+#include "PackRecording.h"
 #include "PulseServer.h"
 
 #include "app/Gbk.h"
@@ -22,12 +23,7 @@ namespace {
 constexpr std::size_t kGap = PulseServer::kRate / 4;
 
 Pcm Recording(const std::string& syllable) {
-    voice::VoicePack pack;
-    Pcm samples;
-    if (pack.Open(KIVOLA_VOICE_PACK)) {
-        pack.Read(syllable, samples);
-    }
-    return samples;
+    return PackRecording(KIVOLA_VOICE_PACK, syllable);
 }
 
 // The best normalised correlation of model against heard, model's first loud sample placed
