@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace kivola {
 
@@ -35,14 +36,21 @@ struct RecordOptions {
     std::size_t keptAtMost = 20'000;
 };
 
+// The two tests: find the heard character among the visible ones, or turn cards to find
+// the character shown in the target box.
+enum class RoundKind { ByEar, Cards };
+
 // One round of the test. Texts are UTF-8.
 struct RoundEvent {
     std::string target;
     std::string reading;
-    int wrongCards = 0; // cards turned that were not the target
+    int wrongCards = 0; // cards turned (or characters picked) that were not the target
     double seconds = 0; // from the start of the round to its end
-    bool won = false;   // found; false: the time ran out
+    bool won = false;   // found; false: the time ran out (or the round was left)
     int timeLimit = 0;  // seconds, 0: none
+    RoundKind kind = RoundKind::Cards;
+    std::vector<std::string> wrongPicks; // by ear: the characters picked in the target's place
+    bool abandoned = false; // left unfinished (a lesson change, 重新学习, the exit)
 };
 
 // What the writer thread last found.
