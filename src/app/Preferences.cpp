@@ -28,6 +28,11 @@ const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
 const char* const kLessonSection = "学习数据";
 const Key kShowStrokeOrder{"家长设置", "点字时演示笔顺", "YES"};
 const Key kEnlargeOnLargeScreen{"家长设置", "大屏幕上放大画面", "YES"};
+const Key kShowWordCard{"家长设置", "点字时显示词语", "YES"};
+const Key kTestKind{"家长设置", "测试方式", "听音找字"};
+const Key kParentLock{"家长设置", "家长锁", "NO"};
+const Key kDailyMinutes{"家长设置", "每天最多学习", "不限"};
+const Key kEyeRest{"家长设置", "护眼提醒", "NO"};
 
 std::optional<int> ReadColour(const Key& key) {
     const std::string text = key.Read();
@@ -110,6 +115,47 @@ bool EnlargesOnLargeScreen() {
 }
 bool SetEnlargesOnLargeScreen(bool enlarged) {
     return kEnlargeOnLargeScreen.Write(enlarged ? "YES" : "NO");
+}
+
+bool ShowsWordCard() {
+    return kShowWordCard.Read() != "NO";
+}
+bool SetShowsWordCard(bool shown) {
+    return kShowWordCard.Write(shown ? "YES" : "NO");
+}
+
+TestKind ChosenTestKind() {
+    return kTestKind.Read() == G("翻牌找字") ? TestKind::Cards : TestKind::ByEar;
+}
+bool SetChosenTestKind(TestKind kind) {
+    return kTestKind.Write(G(kind == TestKind::Cards ? "翻牌找字" : "听音找字"));
+}
+
+bool ParentLockOn() {
+    return kParentLock.Read() == "YES";
+}
+bool SetParentLockOn(bool on) {
+    return kParentLock.Write(on ? "YES" : "NO");
+}
+
+int DailyMinutesLimit() {
+    const std::string text = kDailyMinutes.Read();
+    for (int minutes : {15, 20, 30, 45, 60}) {
+        if (text == std::to_string(minutes)) {
+            return minutes;
+        }
+    }
+    return 0;
+}
+bool SetDailyMinutesLimit(int minutes) {
+    return kDailyMinutes.Write(minutes > 0 ? std::to_string(minutes) : G("不限"));
+}
+
+bool EyeRestOn() {
+    return kEyeRest.Read() == "YES";
+}
+bool SetEyeRestOn(bool on) {
+    return kEyeRest.Write(on ? "YES" : "NO");
 }
 
 std::optional<int> StoredBlackboardColour() {

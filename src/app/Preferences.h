@@ -67,6 +67,29 @@ bool SetShowsStrokeOrder(bool shown);
 // whole program is drawn larger.
 bool EnlargesOnLargeScreen();
 bool SetEnlargesOnLargeScreen(bool enlarged);
+// "点字时显示词语": a click on a character also shows a word that holds it, and reads it.
+bool ShowsWordCard();
+bool SetShowsWordCard(bool shown);
+
+// "家长设置" / "测试方式": which test 水平测试 starts. Anything but "翻牌找字" (a missing key
+// too) gives the test by ear.
+enum class TestKind { ByEar, Cards };
+TestKind ChosenTestKind();
+bool SetChosenTestKind(TestKind kind);
+
+// "家长设置" / "家长锁": true only when the stored text is exactly "YES" (off by default).
+bool ParentLockOn();
+bool SetParentLockOn(bool on);
+
+// "家长设置" / "每天最多学习": minutes of active time a day, 0 for no limit (the default,
+// stored as "不限"); only 15, 20, 30, 45 or 60 are kept, anything else reads as no limit.
+int DailyMinutesLimit();
+bool SetDailyMinutesLimit(int minutes);
+
+// "家长设置" / "护眼提醒": a rest for the eyes every 20 active minutes; true only when the
+// stored text is exactly "YES" (off by default).
+bool EyeRestOn();
+bool SetEyeRestOn(bool on);
 
 // The system colours as the settings file writes colour numbers.
 inline constexpr int kSystemBlackboardColour = 0;
