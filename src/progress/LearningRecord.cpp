@@ -322,6 +322,14 @@ void LearningRecord::Round(RoundEvent round) {
     Push(Event{RecordNow(), true, std::move(round)});
 }
 
+void LearningRecord::Active() {
+    // Not kept yet: the record's schema gains active time next.
+}
+
+double ActiveMinutesBetween(const std::string&, std::int64_t, std::int64_t) {
+    return 0;
+}
+
 void LearningRecord::Flush() {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_closed) {

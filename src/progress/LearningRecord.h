@@ -76,6 +76,9 @@ public:
     void Heard(std::string_view character, std::string_view reading);
     // A round of the test has ended.
     void Round(RoundEvent round);
+    // The child used the mouse or the keyboard at this moment. Minutes with input are the
+    // child's active time; more than a minute without any does not count.
+    void Active();
 
     // Returns once everything queued before the call has been tried once (written, or kept
     // for later); a file in trouble is tried at once rather than after the retry time.
@@ -128,5 +131,9 @@ private:
 
 // Milliseconds since 1970 (UTC), as the record stores times.
 std::int64_t RecordNow();
+
+// The child's active time in the record at path between the moments from and to, in minutes;
+// 0 when the record is missing or cannot be read. Reads only.
+double ActiveMinutesBetween(const std::string& path, std::int64_t from, std::int64_t to);
 
 } // namespace kivola
