@@ -34,8 +34,8 @@ TEST(LearningRecord, ClicksAndRoundsLandAsRowsWithTheirFields) {
         LearningRecord record(path);
         record.Heard("学", "xué");
         record.Heard("一", "");
-        record.Round({"水", "shuǐ", 3, 4.25, true, 0});
-        record.Round({"山", "shān", 9, 10, false, 10});
+        record.Round({"水", "shuǐ", 3, 4.25, true, 0, RoundKind::Cards, {}, false});
+        record.Round({"山", "shān", 9, 10, false, 10, RoundKind::Cards, {}, false});
         record.Flush();
         EXPECT_EQ(record.State(), RecordState::Writing);
         // Written before the record closes: another program sees them now.

@@ -82,7 +82,7 @@ TEST_P(RecordLocked, KeepsTheEventsUntilTheLockGoes) {
 
     LearningRecord record(path, QuickRetry());
     record.Heard("山", "shān");
-    record.Round({"水", "shuǐ", 1, 2.5, true, 0});
+    record.Round({"水", "shuǐ", 1, 2.5, true, 0, RoundKind::Cards, {}, false});
     record.Flush();
     EXPECT_EQ(record.State(), RecordState::Unavailable);
     record.Heard("木", "mù");
@@ -145,7 +145,7 @@ TEST_P(RecordReadOnly, WritesNothingAndTheCallsGoOn) {
         }
         LearningRecord record(path, QuickRetry());
         record.Heard("学", "xué");
-        record.Round({"水", "shuǐ", 0, 1, true, 0});
+        record.Round({"水", "shuǐ", 0, 1, true, 0, RoundKind::Cards, {}, false});
         record.Flush();
         const bool unavailable = record.State() == RecordState::Unavailable;
         record.Heard("习", "xí");
@@ -352,7 +352,15 @@ TEST(RecordKilled, KeepsEveryEventOlderThanASecond) {
             for (std::int64_t i = 0;; ++i) {
                 const std::int64_t at = RecordNow();
                 if (i % 10 == 9) {
-                    record.Round({std::to_string(round), std::to_string(i), 1, 1.5, true, 0});
+                    record.Round({std::to_string(round),
+                                  std::to_string(i),
+                                  1,
+                                  1.5,
+                                  true,
+                                  0,
+                                  RoundKind::Cards,
+                                  {},
+                                  false});
                 } else {
                     record.Heard(std::to_string(round), std::to_string(i));
                 }

@@ -44,8 +44,15 @@ void RoundTally::End(LearningRecord* record, bool won) {
     }
     m_running = false;
     if (record != nullptr) {
-        record->Round({m_target, m_reading, m_wrongCards,
-                       static_cast<double>(m_clock.elapsed()) / 1000.0, won, m_timeLimit});
+        record->Round({m_target,
+                       m_reading,
+                       m_wrongCards,
+                       static_cast<double>(m_clock.elapsed()) / 1000.0,
+                       won,
+                       m_timeLimit,
+                       RoundKind::Cards,
+                       {},
+                       false});
     }
 }
 
