@@ -274,6 +274,13 @@ std::vector<History> ReadHistories(const std::string& recordPath) {
     // The child's program commits in short transactions: a moment's wait gets past them.
     sqlite3_busy_timeout(db, 700);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::vector<History> histories = ReadHistoriesFrom(db);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return histories;
+}
+
+std::vector<History> ReadHistoriesFrom(sqlite3* db) {
     std::map<std::string, History> met;
     {
         Statement heard(db, "SELECT DISTINCT character FROM heard");
@@ -306,8 +313,6 @@ std::vector<History> ReadHistories(const std::string& recordPath) {
             met[picks.Text(0)].wrongPicks.push_back(picks.Text(1));
         }
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     std::vector<History> histories;
     histories.reserve(met.size());
     for (auto& [character, history] : met) {

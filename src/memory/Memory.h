@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+
 namespace kivola::memory {
 
 // 新字: heard, never reviewed. 在学: reviewed, not yet known. 要复习: due, its recall now below
@@ -98,6 +100,9 @@ std::int64_t LocalDay(std::int64_t t);
 
 // The memory of the characters in histories (any order) from their reviews up to now.
 Memory FromHistories(const std::vector<History>& histories, std::int64_t now);
+
+// As ReadHistories, from a record open on db (in the caller's transaction).
+std::vector<History> ReadHistoriesFrom(sqlite3* db);
 
 // Reads every character met, its reviews and wrong picks from the record at recordPath,
 // read-only. A missing or unreadable record gives none; a record of an older schema gives the
