@@ -71,11 +71,16 @@ bool WriteReport(const QString& path, const parents::Record& record, const QStri
             QStringLiteral("本周 %1 分钟，一共 %2 分钟")
                 .arg(std::llround(o.minutesThisWeek))
                 .arg(std::llround(o.minutesTotal)),
-            QStringLiteral("见过 %1 个字，认识了 %2 个，点字听了 %3 次")
+            QStringLiteral("见过 %1 个字，大约认识 %2 个字，认识了 %3 个，点字听了 %4 次")
                 .arg(o.charactersMet)
+                .arg(std::llround(o.estimate))
                 .arg(known)
                 .arg(o.clicks),
-            QStringLiteral("找字测试玩了 %1 次，找到了 %2 次").arg(o.testsPlayed).arg(o.testsWon)};
+            QStringLiteral("找字测试玩了 %1 次，找到了 %2 次%3")
+                .arg(o.testsPlayed)
+                .arg(o.testsWon)
+                .arg(o.testsAbandoned > 0 ? QStringLiteral("，没玩完 %1 次").arg(o.testsAbandoned)
+                                          : QString())};
         double y = unit * 24;
         for (const QString& figure : figures) {
             painter.drawText(QRectF(unit * 6, y, area.width(), unit * 6), Qt::AlignLeft, figure);
