@@ -30,13 +30,14 @@ const parents::CharacterState kStates[] = {
     parents::CharacterState::Known, parents::CharacterState::Learning,
     parents::CharacterState::Review, parents::CharacterState::New};
 
-// "常和 大、太 弄混": the characters picked in its place, the most often first; empty when none.
+// "常和 大、太 弄混": the two characters picked in its place most often, the most often first;
+// empty when none.
 QString ConfusedText(const parents::CharacterRow& row) {
     if (row.confusedWith.empty()) {
         return {};
     }
     QStringList characters;
-    for (std::size_t i = 0; i < row.confusedWith.size() && i < 3; ++i) {
+    for (std::size_t i = 0; i < row.confusedWith.size() && i < 2; ++i) {
         characters << QString::fromStdString(row.confusedWith[i].first);
     }
     return QStringLiteral("常和 %1 弄混").arg(characters.join(QStringLiteral("、")));
@@ -149,6 +150,8 @@ CharacterPage::CharacterPage(QWidget* parent) : QWidget(parent) {
     m_table->verticalHeader()->setDefaultSectionSize(38);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(CharacterModel::LastSeen,
+                                                      QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(CharacterModel::Confused,
                                                       QHeaderView::ResizeToContents);
 
     auto* filterLabel = new QLabel(QStringLiteral("只看："), this);
