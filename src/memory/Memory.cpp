@@ -115,18 +115,23 @@ bool IsDue(const CharacterMemory& m, std::int64_t now) {
            fsrs::Retrievability(static_cast<double>(days), m.stability) < kDesiredRetention;
 }
 
-// Lowest recall first; at equal recall, the longest unreviewed first, then by the bytes.
+// Lowest recall first; at equal recall, the longest unreviewed first.
 void SortByRecall(std::vector<const CharacterMemory*>& list, const Memory& memory,
                   std::int64_t now) {
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const CharacterMemory* a, const CharacterMemory* b) {
-                         const double ra = memory.Recall(a->character, now);
-                         const double rb = memory.Recall(b->character, now);
-                         if (ra != rb) {
-                             return ra < rb;
-                         }
-                         return a->lastReview < b->lastReview;
-                     });
+    std::vector<std::pair<double, const CharacterMemory*>> keyed;
+    keyed.reserve(list.size());
+    for (const CharacterMemory* m : list) {
+        keyed.emplace_back(memory.Recall(m->character, now), m);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return a.second->lastReview < b.second->lastReview;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        list[i] = keyed[i].second;
+    }
 }
 
 // One statement, finalized when it goes.
@@ -263,6 +268,38 @@ Memory FromHistories(const std::vector<History>& histories, std::int64_t now) {
                   return a.character < b.character;
               });
     return memory;
+}
+
+std::vector<double> EstimatesAt(const std::vector<History>& histories,
+                                const std::vector<std::int64_t>& moments) {
+    std::vector<std::int64_t> momentDays;
+    for (std::int64_t t : moments) {
+        momentDays.push_back(LocalDay(t));
+    }
+    std::vector<double> sums(moments.size(), 0.0);
+    for (const History& history : histories) {
+        fsrs::State state;
+        std::int64_t lastDay = 0;
+        bool reviewed = false;
+        std::size_t next = 0; // the next review to take
+        for (std::size_t m = 0; m < moments.size(); ++m) {
+            for (; next < history.reviews.size() && history.reviews[next].at <= moments[m];
+                 ++next) {
+                const Review& review = history.reviews[next];
+                const std::int64_t day = LocalDay(review.at);
+                state = fsrs::Next(state, reviewed ? static_cast<double>(day - lastDay) : 0,
+                                   review.good ? fsrs::Good : fsrs::Again);
+                lastDay = day;
+                reviewed = true;
+            }
+            if (reviewed) {
+                sums[m] += fsrs::Retrievability(
+                    static_cast<double>(std::max<std::int64_t>(0, momentDays[m] - lastDay)),
+                    state.stability);
+            }
+        }
+    }
+    return sums;
 }
 
 std::vector<History> ReadHistories(const std::string& recordPath) {

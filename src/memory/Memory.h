@@ -101,6 +101,12 @@ std::int64_t LocalDay(std::int64_t t);
 // The memory of the characters in histories (any order) from their reviews up to now.
 Memory FromHistories(const std::vector<History>& histories, std::int64_t now);
 
+// About how many characters the child read at each of the moments (ascending): the sum of
+// recall over the characters reviewed by then, as FromHistories(histories, t).Estimate(t)
+// gives it, in one pass over the reviews.
+std::vector<double> EstimatesAt(const std::vector<History>& histories,
+                                const std::vector<std::int64_t>& moments);
+
 // As ReadHistories, from a record open on db (in the caller's transaction).
 std::vector<History> ReadHistoriesFrom(sqlite3* db);
 

@@ -250,11 +250,15 @@ bool ReadInto(sqlite3* db, std::int64_t now, Record& record, int& failure) {
             return fail(recent.Code());
         }
     }
+    // Each day's estimate at its end (today's: now), from the reviews up to then.
+    std::vector<std::int64_t> ends;
+    for (int i = 0; i < kChartDays; ++i) {
+        ends.push_back(i + 1 < kChartDays ? days.Starts()[i + 1] - 1 : now);
+    }
+    const std::vector<double> estimates = memory::EstimatesAt(histories, ends);
     for (int i = 0; i < kChartDays; ++i) {
         overview.lastDays[i].characters = static_cast<int>(metOnDay[i].size());
-        // At the day's end (today: now), from the reviews up to then.
-        const std::int64_t end = i + 1 < kChartDays ? days.Starts()[i + 1] - 1 : now;
-        overview.lastDays[i].estimate = memory::FromHistories(histories, end).Estimate(end);
+        overview.lastDays[i].estimate = estimates[static_cast<std::size_t>(i)];
     }
 
     // Minutes: the active time's spans, by the day each began; the runs that ended before the

@@ -222,6 +222,24 @@ TEST_F(MemoryTest, MissingBrokenAndOlderRecordsGiveWhatTheyCan) {
     EXPECT_TRUE(histories[0].reviews.empty());
 }
 
+// The estimates of the parents' curve, in one pass, are those of the memory at each moment.
+TEST_F(MemoryTest, EstimatesAtMomentsAreTheMemorysEstimates) {
+    const std::vector<History> histories = {
+        Of("a", {{9, 9, true}, {6, 9, true}, {2, 9, false}, {2, 10, true}}),
+        Of("b", {{5, 9, false}, {0, 8, true}}), Of("c", {}), Of("d", {{1, 9, true}})};
+    std::vector<std::int64_t> moments;
+    for (int daysAgo = 10; daysAgo >= 0; --daysAgo) {
+        moments.push_back(kNow - daysAgo * kDay);
+    }
+    const std::vector<double> estimates = EstimatesAt(histories, moments);
+    ASSERT_EQ(estimates.size(), moments.size());
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        EXPECT_NEAR(estimates[i], FromHistories(histories, moments[i]).Estimate(moments[i]), 1e-12)
+            << i;
+    }
+    EXPECT_EQ(estimates.front(), 0.0);
+}
+
 // ---- What comes next -------------------------------------------------------------------------
 
 // A board of ten: a new character, a missed one, a due one, seven known ones.
