@@ -333,8 +333,10 @@ std::vector<History> ReadHistoriesFrom(sqlite3* db) {
         byEar = columns.Step() && columns.Int(0) == 2;
     }
     {
-        Statement rounds(db, byEar ? "SELECT target, at, won AND wrong_cards = 0, kind = 'ear' "
-                                     "AND abandoned = 0 FROM rounds ORDER BY at, id"
+        // Good: found at the first pick within the time limit.
+        Statement rounds(db, byEar ? "SELECT target, at, won AND wrong_cards = 0 AND (time_limit "
+                                     "<= 0 OR seconds <= time_limit), kind = 'ear' AND "
+                                     "abandoned = 0 FROM rounds ORDER BY at, id"
                                    : "SELECT target, at, 0, 0 FROM rounds ORDER BY at, id");
         while (rounds.Step()) {
             History& history = met[rounds.Text(0)];

@@ -179,7 +179,10 @@ TEST_F(MemoryTest, ARecordsRoundsByEarAreTheReviews) {
         record.Round(byEar("山", 0, false));              // out of time: Again
         record.Round(byEar("木", 0, false, {}, true));    // left: exposure
         record.Round(byEar("火", 2, true, {"大", "人"})); // Again
-        record.Round({"日", "", 0, 2, true, 10});         // cards: exposure
+        record.Round({"日", "", 0, 2, true, 10});
+        RoundEvent late = byEar("土", 0, true); // at the first pick, past the time limit
+        late.seconds = 12;
+        record.Round(late); // cards: exposure
     }
     const std::vector<History> histories = ReadHistories(path);
     std::map<std::string, std::string> seen; // character: G/A per review, then picks
@@ -195,10 +198,11 @@ TEST_F(MemoryTest, ARecordsRoundsByEarAreTheReviews) {
         seen[h.character] = text;
     }
     const std::map<std::string, std::string> expected = {
-        {"口", "|"}, {"水", "G|"}, {"火", "AA|大大人"}, {"山", "A|"}, {"木", "|"}, {"日", "|"}};
+        {"口", "|"}, {"水", "G|"}, {"火", "AA|大大人"}, {"山", "A|"},
+        {"木", "|"}, {"日", "|"},  {"土", "A|"}};
     EXPECT_EQ(seen, expected);
     const Memory memory = ReadMemory(path, RecordNow());
-    EXPECT_EQ(memory.Characters().size(), 6u);
+    EXPECT_EQ(memory.Characters().size(), 7u);
     EXPECT_EQ(memory.StateOf("日", RecordNow()), MemoryState::New);
     EXPECT_EQ(memory.StateOf("水", RecordNow()), MemoryState::Learning);
 }
