@@ -85,8 +85,8 @@ public:
     double Recall(std::string_view character, std::int64_t now) const;
     MemoryState StateOf(std::string_view character, std::int64_t now) const;
 
-    // Reviewed characters whose recall at now is below the desired retention, lowest recall
-    // first, at most `most` of them.
+    // The due characters (要复习: recall at now below the desired retention, or their interval
+    // passed), lowest recall first, at most `most` of them.
     std::vector<std::string> Due(std::int64_t now, std::size_t most) const;
 
     // About how many characters the child reads at now: the sum of their recall.
