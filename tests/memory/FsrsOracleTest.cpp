@@ -4,6 +4,8 @@
 // which moves a stability of a hundred days by a few millionths of a day.)
 #include "memory/Memory.h"
 
+#include "support/TestDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +54,8 @@ struct Row {
 };
 
 std::vector<std::vector<Row>> Oracle(const std::string& input) {
-    const std::string in = "fsrs-oracle-input.txt";
+    const kivola::test::TestDir dir;
+    const std::string in = dir.File("histories.txt");
     std::ofstream(in) << input;
     const std::string command =
         std::string(KIVOLA_NODE) + " " + KIVOLA_ORACLE_SCRIPT + " " + KIVOLA_TS_FSRS + " < " + in;
