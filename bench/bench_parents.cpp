@@ -1,6 +1,7 @@
 // The parents' centre on a learning record of 100,000 events (two years of use, 3,500
-// characters): reading the record, opening the window until it is painted, and switching
-// between its pages with a full repaint.
+// characters, every round by ear, so the memory of each character is computed): reading the
+// record, opening the window until it is painted, and switching between its pages with a full
+// repaint.
 
 #include "parents/Record.h"
 #include "progress/RecordSchema.h"
@@ -40,7 +41,8 @@ const std::string& BigRecord() {
         sqlite3_open(file.c_str(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, kivola::kRecordSchemaV1, nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA user_version = 1; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, kivola::kRecordSchemaV2, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA user_version = 2; BEGIN", nullptr, nullptr, nullptr);
         std::mt19937 rng(17);
         const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
         const std::int64_t span = 730LL * 24 * 3600 * 1000;
@@ -67,7 +69,7 @@ const std::string& BigRecord() {
         sqlite3_stmt* round = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO rounds (at, target, reading, wrong_cards, seconds, won, "
-                           "time_limit) VALUES (?, ?, 'zì', ?, 3.5, ?, 10)",
+                           "time_limit, kind) VALUES (?, ?, 'zì', ?, 3.5, ?, 10, 'ear')",
                            -1, &round, nullptr);
         for (int i = 0; i < kRounds; ++i) {
             const std::string c = character();

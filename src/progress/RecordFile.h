@@ -16,7 +16,7 @@ struct MigrationStep {
     const char* sql;
 };
 
-// The record's steps: 0 (a new, empty file) to 1, and any later ones.
+// The record's steps: 0 (a new, empty file) to 1, 1 to 2, and any later ones.
 const std::vector<MigrationStep>& RecordMigrations();
 
 enum class MigrationResult {

@@ -19,7 +19,8 @@ namespace {
 int Rank(parents::CharacterState state) {
     return state == parents::CharacterState::Review     ? 0
            : state == parents::CharacterState::Learning ? 1
-                                                        : 2;
+           : state == parents::CharacterState::New      ? 2
+                                                        : 3;
 }
 
 } // namespace
@@ -70,11 +71,16 @@ bool WriteReport(const QString& path, const parents::Record& record, const QStri
             QStringLiteral("本周 %1 分钟，一共 %2 分钟")
                 .arg(std::llround(o.minutesThisWeek))
                 .arg(std::llround(o.minutesTotal)),
-            QStringLiteral("见过 %1 个字，认识了 %2 个，点字听了 %3 次")
+            QStringLiteral("见过 %1 个字，大约认识 %2 个字，认识了 %3 个，点字听了 %4 次")
                 .arg(o.charactersMet)
+                .arg(std::llround(o.estimate))
                 .arg(known)
                 .arg(o.clicks),
-            QStringLiteral("找字测试玩了 %1 次，找到了 %2 次").arg(o.testsPlayed).arg(o.testsWon)};
+            QStringLiteral("找字测试玩了 %1 次，找到了 %2 次%3")
+                .arg(o.testsPlayed)
+                .arg(o.testsWon)
+                .arg(o.testsAbandoned > 0 ? QStringLiteral("，没玩完 %1 次").arg(o.testsAbandoned)
+                                          : QString())};
         double y = unit * 24;
         for (const QString& figure : figures) {
             painter.drawText(QRectF(unit * 6, y, area.width(), unit * 6), Qt::AlignLeft, figure);
@@ -96,7 +102,7 @@ bool WriteReport(const QString& path, const parents::Record& record, const QStri
         double x = 0;
         for (parents::CharacterState state :
              {parents::CharacterState::Review, parents::CharacterState::Learning,
-              parents::CharacterState::Known}) {
+              parents::CharacterState::New, parents::CharacterState::Known}) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(StateFill(state));
             painter.drawRoundedRect(QRectF(x, y + unit, unit * 4, unit * 4), unit, unit);

@@ -3,8 +3,11 @@
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -40,6 +43,35 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     connect(m_enlarge, &QCheckBox::toggled, this,
             [this] { Store(m_enlarge, SetEnlargesOnLargeScreen, EnlargesOnLargeScreen); });
 
+    // 测试方式: which test 水平测试 starts.
+    auto* testHeading = new QLabel(QStringLiteral("水平测试怎么考"), this);
+    testHeading->setFont(large);
+    m_byEar = new QRadioButton(QStringLiteral("听音找字"), this);
+    m_byEar->setObjectName(QStringLiteral("TestByEar"));
+    m_byEar->setFont(large);
+    m_byCards = new QRadioButton(QStringLiteral("翻牌找字"), this);
+    m_byCards->setObjectName(QStringLiteral("TestByCards"));
+    m_byCards->setFont(large);
+    auto* kinds = new QButtonGroup(this);
+    kinds->addButton(m_byEar);
+    kinds->addButton(m_byCards);
+    connect(m_byEar, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            StoreTestKind(TestKind::ByEar);
+        }
+    });
+    connect(m_byCards, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            StoreTestKind(TestKind::Cards);
+        }
+    });
+    auto* kindRow = new QHBoxLayout;
+    kindRow->setContentsMargins(30, 0, 0, 0);
+    kindRow->addWidget(m_byEar);
+    kindRow->addSpacing(24);
+    kindRow->addWidget(m_byCards);
+    kindRow->addStretch();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->addWidget(heading);
@@ -48,6 +80,12 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Note(QStringLiteral("宝宝点黑板上的字时，这个字会一笔一笔地写出来。"), this));
     layout->addWidget(m_enlarge);
     layout->addWidget(Note(QStringLiteral("屏幕很大时，整个画面放大，字也更大。"), this));
+    layout->addWidget(testHeading);
+    layout->addLayout(kindRow);
+    layout->addWidget(Note(QStringLiteral("听音找字：先读一个字，宝宝在黑板上的十个字里找出它，"
+                                          "家长中心按找得对不对估计宝宝认识哪些字。"
+                                          "翻牌找字：字盖在牌下面，照着框里的字翻牌找。"),
+                           this));
     layout->addWidget(Note(QStringLiteral("改动马上存进宝宝的程序的设置文件。"), this));
     layout->addStretch();
     Refresh();
@@ -58,6 +96,19 @@ void SettingsPage::Refresh() {
     const QSignalBlocker enlarge(m_enlarge);
     m_strokeOrder->setChecked(ShowsStrokeOrder());
     m_enlarge->setChecked(EnlargesOnLargeScreen());
+    const QSignalBlocker byEar(m_byEar);
+    const QSignalBlocker byCards(m_byCards);
+    (ChosenTestKind() == TestKind::Cards ? m_byCards : m_byEar)->setChecked(true);
+}
+
+void SettingsPage::StoreTestKind(TestKind kind) {
+    if (SetChosenTestKind(kind)) {
+        return;
+    }
+    ShowParentsMessage(this, QMessageBox::Warning, QStringLiteral("设置"),
+                       QStringLiteral("没能保存这个设置：设置文件写不进去。"
+                                      "请看看磁盘是不是满了，或者文件是不是只读的。"));
+    Refresh();
 }
 
 void SettingsPage::Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)()) {
