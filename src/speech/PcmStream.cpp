@@ -21,11 +21,12 @@ namespace {
 // beyond it (a sink that never drains) new samples are dropped rather than hoarded.
 constexpr qsizetype kMaxPendingBytes = 22050 * 2 * 600;
 
-// What the sink holds ahead of the sound server, and how often it is topped up. A click's
-// syllable fits in it whole, so once handed over it plays out even when this program's
-// threads stall (a busy machine held them 100 ms and more, and the sound had holes). The
-// server starts a stream only once this much is there: a shorter sound is followed by
-// silence up to it (see Feed), so a new sink still starts at once.
+// What the sink holds ahead of the sound server, and how often it is topped up. Half a
+// second: most of a click's syllable is handed over at once and the rest long before it is
+// needed, so a stall of this program's threads (a busy machine held them 100 ms and more,
+// and the sound had holes) leaves the server enough to play. The server starts a stream only
+// once it holds this much: a shorter sound is followed by silence up to it (FillToStart), so
+// a new sink still starts at once.
 constexpr qint64 kSinkBufferMicroseconds = 500000;
 constexpr int kFeedIntervalMs = 10;
 

@@ -30,9 +30,9 @@ std::string ProgramFolder() {
 // Between two recorded syllables of one text, at normal speed.
 constexpr int kSyllableGapMs = 80;
 
-// A sound server starts a stream only once it holds a little sound (about a tenth of a
-// second with our output), and a character read at the fastest rate is hardly longer:
-// silence after each text makes sure the server starts, and plays the text to its end.
+// Silence after each text: the sound server plays the text to its end before the stream
+// runs dry, and a character read at the fastest rate still makes a sound long enough for
+// any output to start on.
 std::size_t TrailingSilence(int sampleRate) {
     return static_cast<std::size_t>(sampleRate / 6);
 }
