@@ -263,6 +263,24 @@ TEST_F(VoiceEngineTest, DamagedRecordingFallsBackToEspeak) {
     }
 }
 
+// A pack cut short (a copy that stopped half-way): what it still holds plays, what it lost
+// is read by espeak-ng; no click is silent.
+TEST_F(VoiceEngineTest, PackCutShortIsStillHeard) {
+    TestDir dir;
+    const std::string path = dir.File("voice.pack");
+    ASSERT_TRUE(voice::WriteVoicePack(
+        path, {{"mo1", Recording("mo1")}, {"xue2", Recording("xue2")}}, kRate, -20));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    SpeechEngine cut(std::make_unique<CaptureOutput>(capture), "", path);
+    cut.Create();
+    for (const char* character : {"摸", "学"}) {
+        const std::size_t from = capture->Size();
+        cut.SpeakCharacter(G(character), {});
+        ASSERT_TRUE(cut.WaitUntilIdle(10000));
+        EXPECT_GT(CountLoud(capture->Since(from)), 500u) << character;
+    }
+}
+
 // The rate: each step from -10 to 10 is faster than the one before, and a held vowel keeps
 // its pitch within a semitone. The volume scales the recording.
 TEST_F(VoiceEngineTest, RateChangesSpeedNotPitchAndVolumeScales) {
