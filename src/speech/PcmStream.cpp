@@ -21,13 +21,14 @@ namespace {
 // beyond it (a sink that never drains) new samples are dropped rather than hoarded.
 constexpr qsizetype kMaxPendingBytes = 22050 * 2 * 600;
 
-// What the sink holds ahead of the sound server, and how often it is topped up. Half a
-// second: most of a click's syllable is handed over at once and the rest long before it is
-// needed, so a stall of this program's threads (a busy machine held them 100 ms and more,
-// and the sound had holes) leaves the server enough to play. The server starts a stream only
-// once it holds this much: a shorter sound is followed by silence up to it (FillToStart), so
-// a new sink still starts at once.
-constexpr qint64 kSinkBufferMicroseconds = 500000;
+// What the sink holds ahead of the sound server, and how often it is topped up. The server
+// splits what is asked for between the stream and the device (it grants the stream about
+// half: some 500 ms of the second asked for), so most of a click's syllable is handed over
+// at once and the rest long before it is needed: a stall of this program's threads (a busy
+// machine held them 100 ms and more, and the sound had holes) leaves the server enough to
+// play. The server starts a stream only once its buffer is full: a shorter sound is followed
+// by silence up to that (FillToStart), so a new sink still starts at once.
+constexpr qint64 kSinkBufferMicroseconds = 1000000;
 constexpr int kFeedIntervalMs = 10;
 
 } // namespace
@@ -153,8 +154,11 @@ struct PcmStream::Impl {
     // pending has been handed over; the writers hand over a text's first second at once, so
     // this silence never comes between the sounds of one text.
     void FillToStart() {
-        const qint64 target = sinkFormat.bytesForDuration(kSinkBufferMicroseconds);
-        if (io == nullptr || sinkWritten >= target) {
+        if (io == nullptr || sink == nullptr) {
+            return;
+        }
+        const qint64 target = sink->bufferSize(); // as the server granted it
+        if (sinkWritten >= target) {
             return;
         }
         const qint64 frame = std::max(1, sinkFormat.bytesPerFrame());
