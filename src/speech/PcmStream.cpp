@@ -21,10 +21,14 @@ namespace {
 // beyond it (a sink that never drains) new samples are dropped rather than hoarded.
 constexpr qsizetype kMaxPendingBytes = 22050 * 2 * 600;
 
-// What the sink holds ahead of the sound server, and how often it is topped up. Short, so
-// that a new sink starts soon; ten times the feeding interval, so that a late tick on a
-// busy machine does not run it dry.
-constexpr qint64 kSinkBufferMicroseconds = 150000;
+// What the sink holds ahead of the sound server, and how often it is topped up. The server
+// splits what is asked for between the stream and the device (it grants the stream about
+// half: some 500 ms of the second asked for), so most of a click's syllable is handed over
+// at once and the rest long before it is needed: a stall of this program's threads (a busy
+// machine held them 100 ms and more, and the sound had holes) leaves the server enough to
+// play. The server starts a stream only once its buffer is full: a shorter sound is followed
+// by silence up to that (FillToStart), so a new sink still starts at once.
+constexpr qint64 kSinkBufferMicroseconds = 1000000;
 constexpr int kFeedIntervalMs = 10;
 
 } // namespace
@@ -52,6 +56,7 @@ struct PcmStream::Impl {
     QIODevice* io = nullptr;
     QAudioFormat sinkFormat;
     std::uint64_t sinkEpoch = 0;
+    qint64 sinkWritten = 0; // bytes handed to the sink, silence included
 
     qsizetype PendingSize() const { return pending.size() - readOffset; }
 
@@ -116,26 +121,53 @@ struct PcmStream::Impl {
             feeding = epoch;
         }
         const qint64 written = chunk.isEmpty() ? 0 : io->write(chunk);
-        std::lock_guard<std::mutex> lock(mutex);
-        if (epoch != feeding) {
-            feeder->stop(); // discarded meanwhile: the retirement is on its way
-            return;
-        }
         if (written > 0) {
-            readOffset += written - written % frame;
+            sinkWritten += written;
         }
-        if (PendingSize() == 0) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (epoch != feeding) {
+                feeder->stop(); // discarded meanwhile: the retirement is on its way
+                return;
+            }
+            if (written > 0) {
+                readOffset += written - written % frame;
+            }
+            if (PendingSize() != 0) {
+                if (readOffset > pending.size() / 2) {
+                    pending.remove(0, readOffset);
+                    readOffset = 0;
+                }
+                if (!feeder->isActive()) {
+                    feeder->start();
+                }
+                return;
+            }
             DropPending();
             feeder->stop();
+        }
+        FillToStart();
+    }
+
+    // A sink that has been handed less than its buffer holds does not start: everything
+    // written so far is followed by silence up to that. Runs on thread, once all that is
+    // pending has been handed over; the writers hand over a text's first second at once, so
+    // this silence never comes between the sounds of one text.
+    void FillToStart() {
+        if (io == nullptr || sink == nullptr) {
             return;
         }
-        if (readOffset > pending.size() / 2) {
-            pending.remove(0, readOffset);
-            readOffset = 0;
+        const qint64 target = sink->bufferSize(); // as the server granted it
+        if (sinkWritten >= target) {
+            return;
         }
-        if (!feeder->isActive()) {
-            feeder->start();
+        const qint64 frame = std::max(1, sinkFormat.bytesPerFrame());
+        qint64 missing = std::min<qint64>(target - sinkWritten, sink->bytesFree());
+        missing -= missing % frame;
+        if (missing > 0) {
+            io->write(QByteArray(missing, char(0)));
         }
+        sinkWritten = target; // once per sink
     }
 
     // Opens a sink for what is pending if need be, then feeds it. Runs on thread. Without a
@@ -169,6 +201,7 @@ struct PcmStream::Impl {
             sink->setBufferSize(format.bytesForDuration(kSinkBufferMicroseconds));
             sinkFormat = format;
             sinkEpoch = now;
+            sinkWritten = 0;
             io = sink->start();
             if (io == nullptr || sink->state() == QAudio::StoppedState) {
                 // The device refused: nothing will take these samples.

@@ -16,7 +16,7 @@
 //     syllable the character's pinyin shows as the program plays it at the volume and
 //     rate of the settings file. Prints a table; exit code 1 unless every sound is its
 //     syllable's recording (and clearly not another syllable of the lessons) and is heard
-//     whole.
+//     whole: at its length, without a hole of silence in it.
 #include "AudioCapture.h"
 
 #include "app/Gbk.h"
@@ -99,6 +99,20 @@ double Correlation(const Pcm& heard, const Pcm& model) {
 // From the first loud sample to the last.
 std::size_t Length(const std::vector<Sound>& sounds) {
     return sounds.empty() ? 0 : sounds.back().last - sounds.front().first + 1;
+}
+
+// The runs of at least 5 ms of exact silence between pcm's first and last loud samples: where
+// the sound server ran out of sound (an underrun), heard as a crackle. Speech itself always
+// holds a little noise.
+std::size_t Holes(const Pcm& pcm, const Sound& sound) {
+    constexpr std::size_t kHole = kRate * 5 / 1000;
+    std::size_t holes = 0;
+    std::size_t run = 0;
+    for (std::size_t i = sound.first; i <= sound.last && i < pcm.size(); ++i) {
+        run = pcm[i] == 0 ? run + 1 : 0;
+        holes += run == kHole ? 1 : 0;
+    }
+    return holes;
 }
 
 // text padded with spaces to columns (a Chinese character takes two).
@@ -214,8 +228,9 @@ int Compare(const std::string& recording, const std::string& clicksPath,
         sounds.push_back(found[0]);
     }
 
-    std::printf("%-4s%-6s%-8s%-9s%-7s%-17s%-10s%-10s%s\n", "", "char", "pinyin", "syllable", "corr",
-                "best other", "heard ms", "played ms", "heard/played");
+    std::printf("%-4s%-6s%-8s%-9s%-7s%-17s%-10s%-10s%-14s%s\n", "", "char", "pinyin", "syllable",
+                "corr", "best other", "heard ms", "played ms", "heard/played", "holes");
+    std::size_t allHoles = 0;
     bool good = true;
     for (std::size_t k = 0; k < clicks.size(); ++k) {
         const Pcm& heard = heardAfter[k];
@@ -238,14 +253,21 @@ int Compare(const std::string& recording, const std::string& clicksPath,
         const std::size_t playedLength = Length(SplitIntoSounds(own, kGap));
         const double ratio = static_cast<double>(heardLength) / static_cast<double>(playedLength);
         const bool right = correlation > 0.9 && other < correlation - 0.2;
-        const bool whole = std::abs(ratio - 1) < 0.05;
+        const std::vector<Sound> ownSounds = SplitIntoSounds(own, kGap);
+        const std::size_t ownHoles =
+            ownSounds.empty() ? 0 : Holes(own, {ownSounds.front().first, ownSounds.back().last, 0});
+        const std::size_t holes = Holes(heard, sounds[k]);
+        const std::size_t extra = holes > ownHoles ? holes - ownHoles : 0;
+        allHoles += extra;
+        const bool whole = std::abs(ratio - 1) < 0.05 && extra == 0;
         good = good && right && whole;
-        std::printf("%-4zu%s%s%-9s%-7.3f%-9s%-8.3f%-10.0f%-10.0f%.3f%s%s\n", k + 1,
+        std::printf("%-4zu%s%s%-9s%-7.3f%-9s%-8.3f%-10.0f%-10.0f%-14.3f%zu%s%s\n", k + 1,
                     Pad(click.character, 6).c_str(), Pad(click.pinyin, 8).c_str(),
                     click.syllable.c_str(), correlation, otherName.c_str(), other, Ms(heardLength),
-                    Ms(playedLength), ratio, right ? "" : "  NOT ITS SYLLABLE",
+                    Ms(playedLength), ratio, extra, right ? "" : "  NOT ITS SYLLABLE",
                     whole ? "" : "  NOT WHOLE");
     }
+    std::printf("%zu holes of silence in the sounds heard\n", allHoles);
     return good ? 0 : 1;
 }
 

@@ -6,16 +6,22 @@
 
 #include "app/Gbk.h"
 #include "lessons/LessonText.h"
+#include "library/BookLibrary.h"
+#include "speech/EspeakLibrary.h"
+#include "speech/RecordedVoice.h"
 #include "speech/SpeechEngine.h"
 #include "speech/StandardVoice.h"
 #include "voice/Loudness.h"
+#include "voice/NeutralTone.h"
 #include "voice/Readings.h"
 #include "voice/VoicePack.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <map>
 
 using namespace kivola;
 using namespace kivola::test;
@@ -257,6 +263,24 @@ TEST_F(VoiceEngineTest, DamagedRecordingFallsBackToEspeak) {
     }
 }
 
+// A pack cut short (a copy that stopped half-way): what it still holds plays, what it lost
+// is read by espeak-ng; no click is silent.
+TEST_F(VoiceEngineTest, PackCutShortIsStillHeard) {
+    TestDir dir;
+    const std::string path = dir.File("voice.pack");
+    ASSERT_TRUE(voice::WriteVoicePack(
+        path, {{"mo1", Recording("mo1")}, {"xue2", Recording("xue2")}}, kRate, -20));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    SpeechEngine cut(std::make_unique<CaptureOutput>(capture), "", path);
+    cut.Create();
+    for (const char* character : {"摸", "学"}) {
+        const std::size_t from = capture->Size();
+        cut.SpeakCharacter(G(character), {});
+        ASSERT_TRUE(cut.WaitUntilIdle(10000));
+        EXPECT_GT(CountLoud(capture->Since(from)), 500u) << character;
+    }
+}
+
 // The rate: each step from -10 to 10 is faster than the one before, and a held vowel keeps
 // its pitch within a semitone. The volume scales the recording.
 TEST_F(VoiceEngineTest, RateChangesSpeedNotPitchAndVolumeScales) {
@@ -303,6 +327,145 @@ TEST_F(VoiceEngineTest, StopDropsEverythingQueued) {
     EXPECT_GT(capture->Discards(), discards);
     EXPECT_LT(capture->Last().size(),
               static_cast<std::size_t>(kRate)); // at most the syllable under way
+}
+
+// Every character a child can meet is heard, none silent and none louder or softer than the
+// recordings by more than 3 dB: the library's characters with their book's pinyin, and every
+// GB2312 character with its first reading. Before, 了 子 的 们 … (a neutral tone the
+// recordings lack) played nothing with the recorded voice.
+TEST_F(VoiceEngineTest, EveryCharacterIsHeardAtThePacksLevel) {
+    voice::VoicePack pack;
+    ASSERT_TRUE(pack.Open(KIVOLA_VOICE_PACK));
+    ASSERT_TRUE(engine->SelectVoice(G(kHumanChineseVoice)));
+    ASSERT_TRUE(engine->SetRate(0));
+    struct Case {
+        std::string character; // GBK
+        std::string pinyin;    // GBK; empty: the first reading
+    };
+    std::map<std::string, std::vector<Case>> sets;
+    const BookLibrary library = BookLibrary::Load(KIVOLA_LIBRARY_FILE);
+    ASSERT_EQ(library.GetState(), BookLibrary::State::Loaded);
+    for (const Book& book : library.Books()) {
+        for (const std::string& lesson : book.lessons) {
+            const std::vector<std::string> pinyin = LessonPinyinList(lesson);
+            ASSERT_EQ(pinyin.size(), 10u);
+            for (int i = 1; i <= 10; ++i) {
+                sets["library"].push_back(
+                    {LessonCharacter(lesson, i), pinyin[static_cast<std::size_t>(i - 1)]});
+            }
+        }
+    }
+    for (int row = 0xB0; row <= 0xF7; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            if (row == 0xD7 && cell > 0xF9) {
+                continue; // the end of level 1 is unassigned
+            }
+            sets["GB2312"].push_back(
+                {std::string{static_cast<char>(row), static_cast<char>(cell)}, ""});
+        }
+    }
+    EXPECT_EQ(sets["library"].size(), 3500u);
+    EXPECT_EQ(sets["GB2312"].size(), 6763u);
+    for (const auto& [name, cases] : sets) {
+        std::map<std::string, int> kinds;
+        double worst = 0;
+        std::string worstCharacter;
+        int failures = 0;
+        for (const Case& c : cases) {
+            const std::string reading = engine->ReadingOf(c.character, c.pinyin);
+            ++kinds[reading.substr(0, reading.find(':'))];
+            const Pcm heard = Play([&] { engine->SpeakCharacter(c.character, c.pinyin); });
+            const double level = voice::ActiveLevelDb(heard.data(), heard.size(), kRate);
+            const double off = level - pack.LevelDb();
+            if (std::abs(off) > std::abs(worst)) {
+                worst = off;
+                worstCharacter = gbk::ToUtf8(c.character) + " " + reading;
+            }
+            if ((CountLoud(heard) < 500 || std::abs(off) > 3.0) && ++failures <= 20) {
+                ADD_FAILURE() << name << ": " << gbk::ToUtf8(c.character) << " " << reading << " "
+                              << CountLoud(heard) << " loud samples, " << off << " dB";
+            }
+        }
+        std::cout << name << ": " << cases.size() << " characters (";
+        for (const auto& [kind, count] : kinds) {
+            std::cout << count << " " << kind << " ";
+        }
+        std::cout << "), worst level " << worst << " dB from the pack's, " << worstCharacter
+                  << std::endl;
+    }
+}
+
+// A neutral syllable the recordings lack is made from the same speaker's recording in another
+// tone: shorter, a little softer, at the pitch the tone before it sets (after the third tone
+// highest, after the fourth lowest, alone a light fall), and it takes the next tone's
+// recording when the first is damaged.
+TEST_F(VoiceEngineTest, NeutralToneIsMadeFromTheSpeakersRecording) {
+    ASSERT_TRUE(espeak::Initialize(""));
+    RecordedVoice recorded;
+    ASSERT_TRUE(recorded.Open(KIVOLA_VOICE_PACK, kRate, "sit/cmn-Latn-pinyin"));
+    ASSERT_FALSE(recorded.Pack().Has("de5"));
+    EXPECT_EQ(recorded.Describe("de5", ""), "neutral:de5 from de1");
+    EXPECT_EQ(recorded.Describe("de2", ""), "recording:de2");
+    EXPECT_EQ(engine->ReadingOf(G("的"), G("de")), "neutral:de5 from de1");
+    const Pcm source = Recording("de1");
+    const std::size_t sourceLength = voice::SoundingEnd(source.data(), source.size(), kRate) -
+                                     voice::LeadingSilence(source.data(), source.size(), kRate);
+
+    std::map<int, double> pitch;
+    for (int before : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE("after tone " + std::to_string(before));
+        const Pcm made = recorded.Syllable("de5", "的", before, 1.0, 175);
+        ASSERT_GT(CountLoud(made), 500u);
+        EXPECT_LT(made.size(), sourceLength * 7 / 10);
+        const double level = voice::ActiveLevelDb(made.data(), made.size(), kRate);
+        EXPECT_LT(level, recorded.Pack().LevelDb());
+        EXPECT_GT(level, recorded.Pack().LevelDb() - 3);
+        pitch[before] = voice::MedianPitch(made, kRate);
+        ASSERT_GT(pitch[before], 0);
+    }
+    std::cout << "de5 pitch alone " << pitch[0] << " Hz, after tones 1-4 " << pitch[1] << " "
+              << pitch[2] << " " << pitch[3] << " " << pitch[4] << std::endl;
+    EXPECT_GT(pitch[3], pitch[2] * 1.1);
+    EXPECT_GE(pitch[2], pitch[1]);
+    EXPECT_GT(pitch[1], pitch[4] * 1.1);
+    // Alone, the pitch falls from its first half to its second.
+    const Pcm alone = recorded.Syllable("de5", "的", 0, 1.0, 175);
+    const Pcm first(alone.begin(), alone.begin() + static_cast<std::ptrdiff_t>(alone.size() / 2));
+    const Pcm second(alone.begin() + static_cast<std::ptrdiff_t>(alone.size() / 2), alone.end());
+    EXPECT_GT(voice::MedianPitch(first, kRate), voice::MedianPitch(second, kRate) * 1.03);
+    // The rate acts on it as on a recording.
+    EXPECT_LT(recorded.Syllable("de5", "的", 0, 2.0, 300).size(), alone.size() * 6 / 10);
+
+    // The tone before comes from the text: 他的 (ta1 de5) is 他 then de5 after the first tone.
+    const Pcm text = Play([&] { engine->Speak(G("他的")); });
+    const Pcm ta = Recording("ta1");
+    ASSERT_TRUE(StartsWith(text, ta));
+    const Pcm afterFirst = recorded.Syllable("de5", "的", 1, 1.0, 175);
+    EXPECT_NE(Find(text, afterFirst), std::string::npos);
+
+    // A damaged first choice (le4, the last in the pack, cut short): the next tone's
+    // recording, as if the first were not there.
+    TestDir dir;
+    const auto pack = [&](const char* name, std::vector<voice::PackEntry> entries) {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(
+            voice::WriteVoicePack(path, std::move(entries), kRate, recorded.Pack().LevelDb()));
+        return path;
+    };
+    const std::string cut =
+        pack("cut.pack",
+             {{"a1", Recording("a1")}, {"le3", Recording("le3")}, {"le4", Recording("le4")}});
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 1000);
+    const std::string without =
+        pack("without.pack", {{"a1", Recording("a1")}, {"le3", Recording("le3")}});
+    RecordedVoice damaged;
+    ASSERT_TRUE(damaged.Open(cut, kRate, "sit/cmn-Latn-pinyin"));
+    EXPECT_EQ(damaged.Describe("le5", ""), "neutral:le5 from le4");
+    RecordedVoice lacking;
+    ASSERT_TRUE(lacking.Open(without, kRate, "sit/cmn-Latn-pinyin"));
+    const Pcm le = damaged.Syllable("le5", "了", 0, 1.0, 175);
+    EXPECT_GT(CountLoud(le), 500u);
+    EXPECT_EQ(le, lacking.Syllable("le5", "了", 0, 1.0, 175));
 }
 
 } // namespace

@@ -107,6 +107,40 @@ private slots:
         }
     }
 
+    // The whole program stops for a quarter of a second while a click is heard (a busy
+    // machine, a swapping one): the sound server plays on from what it holds, and the
+    // syllable is heard whole, without a hole. Before, the sink held 150 ms.
+    void aStallOfTheProgramLeavesNoHole() {
+        const Pcm zhang = Recording("zhang3");
+        const std::vector<Sound> own = SplitIntoSounds(zhang, kGap);
+        QVERIFY(!own.empty());
+        Listen(300);
+        const std::size_t from = m_server->Recorded();
+        m_engine->Stop();
+        m_engine->SpeakCharacter(G("长"), G("zhǎnɡ"));
+        QDeadlineTimer deadline(3000);
+        while (CountLoud(m_server->Recording(from)) == 0 && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        QVERIFY2(!deadline.hasExpired(), "the click was not heard");
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QVERIFY(QProcess::startDetached(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("kill -STOP %1; sleep 0.25; kill -CONT %1").arg(pid)}));
+        Listen(1500);
+        const Pcm heard = m_server->Recording(from);
+        const std::vector<Sound> sounds = SplitIntoSounds(heard, kGap);
+        QCOMPARE(sounds.size(), std::size_t(1));
+        const double lengthRatio = static_cast<double>(sounds[0].last - sounds[0].first) /
+                                   static_cast<double>(own.back().last - own[0].first);
+        const double correlation = Correlation(heard, zhang);
+        qInfo("after a stall of 250 ms: correlation %.3f, length ratio %.3f", correlation,
+              lengthRatio);
+        QVERIFY(correlation > 0.9);
+        QVERIFY(std::abs(lengthRatio - 1) < 0.02);
+    }
+
     // Twenty clicks, alternating the two readings, each heard whole.
     void twentyClicksAreEachWhole() {
         Listen(300);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -131,6 +132,17 @@ void TryOutBox::inputMethodEvent(QInputMethodEvent* event) {
     filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QTextEdit::inputMethodEvent(&filtered);
     event->setAccepted(filtered.isAccepted());
+}
+
+bool TryOutBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source != nullptr && source->hasText();
+}
+
+void TryOutBox::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText() || source->text().isEmpty()) {
+        return;
+    }
+    insertPlainText(source->text());
 }
 
 // ---- SpeechSettingsWindow ------------------------------------------------------------------

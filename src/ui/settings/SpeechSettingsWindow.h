@@ -30,6 +30,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // A paste from an empty clipboard (no source, or one without text) inserts nothing: Qt
+    // 6.4's own paste dereferences it and ends the program.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 class SpeechSettingsWindow : public GuardedDialog {

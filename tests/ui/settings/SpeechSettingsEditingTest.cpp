@@ -6,8 +6,10 @@
 #include "speech/StandardVoice.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -287,6 +289,37 @@ private slots:
         QCOMPARE(box->toPlainText(), QString());
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->toPlainText(), QStringLiteral("汉字"));
+    }
+
+    // Ctrl+V with nothing on the clipboard ended the program (Qt 6.4's QTextEdit pastes a
+    // null source): an empty clipboard, or one that holds no format, pastes nothing.
+    void pasteFromAnEmptyClipboardInsertsNothing_data() {
+        QTest::addColumn<bool>("emptyMime"); // false: the clipboard cleared
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("cleared, Ctrl+V") << false << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("cleared, Shift+Insert")
+            << false << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+        QTest::newRow("no format, Ctrl+V") << true << int(Qt::Key_V) << int(Qt::ControlModifier);
+    }
+    void pasteFromAnEmptyClipboardInsertsNothing() {
+        QFETCH(bool, emptyMime);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Open();
+        TryOutBox* box = Box();
+        box->setPlainText(QStringLiteral("学习"));
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        if (emptyMime) {
+            QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        } else {
+            QGuiApplication::clipboard()->clear();
+        }
+        QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        box->paste();
+        QCOMPARE(box->toPlainText(), QStringLiteral("学习"));
+        QVERIFY(m_window->isVisible());
     }
 
     // ---- Keys and closing ------------------------------------------------------------------
