@@ -296,7 +296,7 @@ QImage LockPicture() {
     Title(p, QRectF(0, 14, 460, 64), QStringLiteral("家长锁"), 46);
     // A bear holding a golden padlock.
     const BearPaws paws = Bear(p, QPointF(74, 214), 30, HoneyBear(), BearPose{-20, -20, true});
-    const QPointF lock = (paws.left + paws.right) / 2 + QPointF(0, -6);
+    const QPointF lock = (paws.left + paws.right) / 2 + QPointF(0, 14);
     p.setPen(Line(QColor(120, 110, 100), 5));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(lock.x() - 13, lock.y() - 34, 26, 34), 0, 180 * 16);
@@ -316,11 +316,12 @@ QImage LockPicture() {
     return img;
 }
 
-QImage PadKeyPicture(const QString& caption, bool hover, bool pressed, bool enabled) {
-    QImage img = NewImage(64, 46);
+QImage PadKeyPicture(QSize size, const QString& caption, bool hover, bool pressed, bool enabled) {
+    QImage img = NewImage(size.width(), size.height());
     QPainter p(&img);
     Smooth(p);
-    const QRectF key(3, 2, 58, 40);
+    const QRectF key(3, 2, size.width() - 6, size.height() - 6);
+    const double round = std::min(14.0, key.height() / 2.5);
     QColor top(255, 236, 160), bottom(244, 190, 70);
     if (hover) {
         top = top.lighter(108);
@@ -332,14 +333,17 @@ QImage PadKeyPicture(const QString& caption, bool hover, bool pressed, bool enab
     }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(120, 80, 20, 60));
-    p.drawRoundedRect(key.translated(1, 3), 14, 14);
+    p.drawRoundedRect(key.translated(1, 3), round, round);
     p.setPen(Line(QColor(170, 110, 30), 2));
     p.setBrush(Linear(key.topLeft(), key.bottomLeft(), {{0, top}, {1, bottom}}));
-    p.drawRoundedRect(key.translated(0, pressed ? 1 : 0), 14, 14);
-    const bool latin = caption.size() == 1 && caption.at(0).isDigit();
-    OutlinedText(p, key.translated(0, pressed ? 1 : 0), caption,
-                 latin ? RoundFont(26) : KaiFont(24), QColor(150, 60, 10), QColor(255, 252, 230),
-                 2.5);
+    const QRectF face = key.translated(0, pressed ? 1 : 0);
+    p.drawRoundedRect(face, round, round);
+    const bool digit = caption.size() == 1 && caption.at(0).isDigit();
+    const int letters = std::max(1, static_cast<int>(caption.size()));
+    const int pixels = std::min(static_cast<int>(key.height() * 0.55),
+                                static_cast<int>(key.width() * 0.9 / letters));
+    OutlinedText(p, face, caption, digit ? RoundFont(26) : KaiFont(std::max(12, pixels)),
+                 QColor(150, 60, 10), QColor(255, 252, 230), 2.5);
     p.end();
     return enabled ? img : Faded(img, 0.8, 0.3);
 }

@@ -19,8 +19,9 @@ QImage AnimalPicture(int animal, int size, bool hover = false);
 // LockCardRect().
 QImage LockPicture();
 QRectF LockCardRect();
-// A round key of the number pad (its caption painted on), 64x46.
-QImage PadKeyPicture(const QString& caption, bool hover, bool pressed, bool enabled);
+// A round key of the number pad or a wooden button (its caption painted on), at size (the
+// number pad's keys are 64x46).
+QImage PadKeyPicture(QSize size, const QString& caption, bool hover, bool pressed, bool enabled);
 
 // A bear asleep under the moon and the stars, any size (designed at 800x600).
 QImage RestPicture(QSize size);

@@ -32,8 +32,10 @@ pick_child() {
     sleep 0.6
 }
 
-# A click on character cell 1 of the board.
+# A click on character cell 1 of the board, once the lesson panel has slid back in.
 click_first_character() {
+    e2e_move 400 300
+    sleep 1.5
     e2e_click 115 227
     xdotool mousemove 0 0
     sleep 0.4
@@ -221,8 +223,10 @@ cp "$E2E_DIR/USERdat.ini" "$E2E_WORK/first-before"
 e2e_under_x board || exit 1
 first=$(q "$E2E_DIR/学习记录.db" "SELECT group_concat(character) FROM heard")
 second=$(q "$E2E_DIR/孩子2/学习记录.db" "SELECT group_concat(character) FROM heard")
-[ "$first" = "天" ] || { echo "the first child's record heard: '$first'"; exit 1; }
-[ "$second" = "山" ] || { echo "the second child's record heard: '$second'"; exit 1; }
+[ "$first" = "天" ] && [ "$second" = "山" ] || {
+    echo "the first child's record heard '$first', the second child's '$second'"
+    exit 1
+}
 cmp -s "$E2E_WORK/first-before" "$E2E_DIR/USERdat.ini" || { echo "the first child's settings changed"; exit 1; }
 echo "each child's click is in their own record: 天 and 山"
 

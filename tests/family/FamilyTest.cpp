@@ -115,7 +115,7 @@ TEST_F(FamilyFiles, TheFirstChildCanGoAndTheLastChildStays) {
 TEST_F(FamilyFiles, ADamagedSecondChildsSettingsDoNotTouchTheFirstChilds) {
     const int id = m_family.Add(G("小红"), Animal::Cat);
     // Garbage, a binary zero and no sections at all.
-    WriteBytes(m_family.FilesOf(id).settings, std::string("\xff\xfe[[=\0\n===", 12));
+    WriteBytes(m_family.FilesOf(id).settings, std::string("\xff\xfe[[=\0\n===", 10));
     ChildSession session(m_dir.Path(), [](const std::string&) { return nullptr; });
     session.Choose(id);
     EXPECT_EQ(ChildName(), G("宝宝"));

@@ -31,8 +31,7 @@ PadKey::PadKey(const QString& caption, QWidget* parent) : QAbstractButton(parent
 
 void PadKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(rect(),
-                      art::PadKeyPicture(text(), m_hover, isDown(), isEnabled()).scaled(size()));
+    painter.drawImage(0, 0, art::PadKeyPicture(size(), text(), m_hover, isDown(), isEnabled()));
 }
 
 void PadKey::enterEvent(QEnterEvent* event) {
@@ -135,16 +134,20 @@ void LockWindow::NewQuestion() {
     if (m_pinHash.empty()) {
         m_question = MakeParentQuestion(m_draw());
         m_questionLabel->setText(QString::fromStdString(m_question.text));
+        // On the card the sum gets a line of its own under 请算一算：.
+        m_questionLabel->setText(
+            m_questionLabel->text().replace(QStringLiteral("："), QStringLiteral("：\n")));
     } else {
         m_questionLabel->setText(QString::fromUtf8(kPinQuestion));
     }
-    setWindowTitle(m_questionLabel->text());
+    setWindowTitle(m_pinHash.empty() ? QString::fromStdString(m_question.text)
+                                     : m_questionLabel->text());
     m_answer.clear();
     ShowAnswer();
 }
 
 QString LockWindow::Question() const {
-    return m_questionLabel->text();
+    return windowTitle();
 }
 
 QString LockWindow::Message() const {

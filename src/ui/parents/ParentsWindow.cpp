@@ -139,8 +139,11 @@ ParentsWindow::ParentsWindow(ParentsPlaces places, QWidget* parent)
             ChooseChild(m_familyData->Has(m_child) ? m_child : m_familyData->Children().front().id);
         });
     } else {
-        m_pages->addWidget(new QWidget(m_pages));
-        m_tabs->button(FamilyTab)->hide();
+        // Without the program's directory there is no family to show, only the one child.
+        auto* alone = new QLabel(QStringLiteral("这里只有一个孩子。"), m_pages);
+        alone->setTextFormat(Qt::PlainText);
+        alone->setAlignment(Qt::AlignCenter);
+        m_pages->addWidget(alone);
     }
     connect(m_chooser, &QComboBox::activated, this,
             [this](int index) { ChooseChild(m_chooser->itemData(index).toInt()); });
@@ -194,8 +197,9 @@ void ParentsWindow::ChooseChild(int id) {
     m_places.record = files.record;
     m_chooser->setCurrentIndex(std::max(0, m_chooser->findData(m_child)));
     // One child: the centre looks as it always did; several: the title says whose it is.
-    setWindowTitle(children.size() >= 2 ? ToQ(chosen->name) + QStringLiteral("的学习")
-                                        : QStringLiteral("快乐识字 · 家长中心"));
+    setWindowTitle(children.size() >= 2
+                       ? ToQ(chosen->name) + QStringLiteral("的学习 · 快乐识字 · 家长中心")
+                       : QStringLiteral("快乐识字 · 家长中心"));
     Refresh();
 }
 
