@@ -15,11 +15,46 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdlib>
 #include <memory>
 
 namespace kivola {
+namespace {
+
+// Tells the record of the child's input, at most once a second: the child's active time.
+class ActivityFilter : public QObject {
+public:
+    // The record is the current child's, none before a child is picked.
+    explicit ActivityFilter(const Services& services) : m_services(services) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            if (m_services.record != nullptr && (!m_last.isValid() || m_last.elapsed() >= 1000)) {
+                m_last.start();
+                m_services.record->Active();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const Services& m_services;
+    QElapsedTimer m_last;
+};
+
+} // namespace
 
 int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adjust) {
     QApplication app(argc, argv);
@@ -53,6 +88,8 @@ int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adju
         const std::int64_t midnight = QDateTime(moment.date(), QTime(0, 0)).toMSecsSinceEpoch();
         return ActiveMinutesBetween(session.RecordPath(), midnight, now);
     };
+    ActivityFilter activity(services);
+    app.installEventFilter(&activity);
     if (adjust) {
         adjust(services);
     }

@@ -6,11 +6,13 @@
 #include "ui/parents/ParentsPages.h"
 #include "ui/parents/Plaque.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -52,6 +54,37 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
             [this] { Store(m_strokeOrder, SetShowsStrokeOrder, ShowsStrokeOrder); });
     connect(m_enlarge, &QCheckBox::toggled, this,
             [this] { Store(m_enlarge, SetEnlargesOnLargeScreen, EnlargesOnLargeScreen); });
+
+    // 测试方式: which test 水平测试 starts.
+    auto* testHeading = new QLabel(QStringLiteral("水平测试怎么考"), this);
+    testHeading->setFont(large);
+    m_byEar = new QRadioButton(QStringLiteral("听音找字"), this);
+    m_byEar->setObjectName(QStringLiteral("TestByEar"));
+    m_byEar->setFont(large);
+    m_byCards = new QRadioButton(QStringLiteral("翻牌找字"), this);
+    m_byCards->setObjectName(QStringLiteral("TestByCards"));
+    m_byCards->setFont(large);
+    auto* kinds = new QButtonGroup(this);
+    kinds->addButton(m_byEar);
+    kinds->addButton(m_byCards);
+    connect(m_byEar, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            StoreTestKind(TestKind::ByEar);
+        }
+    });
+    connect(m_byCards, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            StoreTestKind(TestKind::Cards);
+        }
+    });
+    auto* kindRow = new QHBoxLayout;
+    kindRow->setContentsMargins(30, 0, 0, 0);
+    kindRow->addWidget(testHeading);
+    kindRow->addSpacing(24);
+    kindRow->addWidget(m_byEar);
+    kindRow->addSpacing(24);
+    kindRow->addWidget(m_byCards);
+    kindRow->addStretch();
 
     auto* dailyRow = new QHBoxLayout;
     auto* dailyCaption = new QLabel(QStringLiteral("每天最多学习"), this);
@@ -111,6 +144,11 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
     layout->addWidget(Note(QStringLiteral("宝宝点黑板上的字时，这个字会一笔一笔地写出来。"), this));
     layout->addWidget(m_enlarge);
     layout->addWidget(Note(QStringLiteral("屏幕很大时，整个画面放大，字也更大。"), this));
+    layout->addLayout(kindRow);
+    layout->addWidget(Note(QStringLiteral("听音找字：先读一个字，宝宝在黑板上的十个字里找出它，"
+                                          "家长中心按找得对不对估计宝宝认识哪些字。"
+                                          "翻牌找字：字盖在牌下面，照着框里的字翻牌找。"),
+                           this));
     layout->addLayout(dailyRow);
     layout->addWidget(Note(QStringLiteral("一天里用鼠标和键盘学习的时间到了，黑板就休息；"
                                           "家长回答家长锁的问题可以再加15分钟。"),
@@ -139,6 +177,9 @@ void SettingsPage::Refresh() {
     m_lock->setChecked(m_family != nullptr ? m_family->AnyLockOn() : ParentLockOn());
     m_daily->setCurrentIndex(std::max(0, m_daily->findData(DailyMinutesLimit())));
     m_eyeRest->setChecked(EyeRestOn());
+    const QSignalBlocker byEar(m_byEar);
+    const QSignalBlocker byCards(m_byCards);
+    (ChosenTestKind() == TestKind::Cards ? m_byCards : m_byEar)->setChecked(true);
     const bool pinSet = !(m_family != nullptr ? m_family->PinHash() : ParentPinHash()).empty();
     m_pinState->setText(pinSet ? QStringLiteral("已设密码：锁会问密码。")
                                : QStringLiteral("没有密码：锁会出一道算术题。"));
@@ -157,6 +198,14 @@ void SettingsPage::Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)())
     CannotSave();
     const QSignalBlocker blocked(box);
     box->setChecked(getter());
+}
+
+void SettingsPage::StoreTestKind(TestKind kind) {
+    if (SetChosenTestKind(kind)) {
+        return;
+    }
+    CannotSave();
+    Refresh();
 }
 
 void SettingsPage::StoreLock() {
