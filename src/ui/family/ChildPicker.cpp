@@ -43,6 +43,13 @@ void AnimalButton::paintEvent(QPaintEvent*) {
     const int shift = isDown() ? 3 : 0;
     painter.drawImage(QPoint((width() - m_size) / 2, shift),
                       art::AnimalPicture(index, m_size, m_hover || isChecked()));
+    if (isChecked()) {
+        // The animal chosen wears a green ring.
+        painter.setPen(art::Line(QColor(60, 170, 60), std::max(3.0, m_size / 20.0)));
+        painter.setBrush(Qt::NoBrush);
+        const double r = m_size * 0.46;
+        painter.drawEllipse(QPointF(width() / 2.0, m_size / 2.0 + shift), r, r);
+    }
     if (!text().isEmpty()) {
         art::OutlinedText(painter, QRectF(0, m_size + shift, width(), kNameHeight), text(),
                           art::KaiFont(std::min(40, m_size / 4)), QColor(190, 80, 10),

@@ -81,11 +81,12 @@ ParentsWindow::ParentsWindow(ParentsPlaces places, QWidget* parent)
     m_chooser = new QComboBox(this);
     m_chooser->setObjectName(QStringLiteral("ChildChooser"));
     m_chooser->setIconSize(QSize(32, 32));
+    m_chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_chooser->setMinimumWidth(150);
     QFont chooserFont = base;
     chooserFont.setPixelSize(18);
     m_chooser->setFont(chooserFont);
     m_chooser->hide();
-    tabRow->addWidget(m_chooser);
     const QString captions[] = {QStringLiteral("概况"), QStringLiteral("字表"),
                                 QStringLiteral("复习"), QStringLiteral("课本"),
                                 QStringLiteral("设置"), QStringLiteral("家庭")};
@@ -153,7 +154,11 @@ ParentsWindow::ParentsWindow(ParentsPlaces places, QWidget* parent)
     layout->setContentsMargins(14, kHeaderHeight + 2, 14, 14);
     layout->setSpacing(6);
     layout->addLayout(tabRow);
-    layout->addWidget(m_status);
+    // The chooser of the child, at the start of the line that says whose record is shown.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_chooser);
+    statusRow->addWidget(m_status, 1);
+    layout->addLayout(statusRow);
     layout->addWidget(m_pages, 1);
     m_pages->setContentsMargins(10, 10, 10, 10);
 

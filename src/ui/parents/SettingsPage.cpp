@@ -79,8 +79,9 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
     });
     auto* kindRow = new QHBoxLayout;
     kindRow->setContentsMargins(30, 0, 0, 0);
-    kindRow->addWidget(testHeading);
-    kindRow->addSpacing(24);
+    auto* kindBlock = new QVBoxLayout;
+    kindBlock->addWidget(testHeading);
+    kindBlock->addLayout(kindRow);
     kindRow->addWidget(m_byEar);
     kindRow->addSpacing(24);
     kindRow->addWidget(m_byCards);
@@ -112,11 +113,12 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
     connect(m_lock, &QCheckBox::toggled, this, [this] { StoreLock(); });
     auto* pinRow = new QHBoxLayout;
     pinRow->setContentsMargins(30, 0, 0, 0);
-    auto* pinCaption = new QLabel(QStringLiteral("家长密码（四位数字）"), this);
+    auto* pinCaption = new QLabel(QStringLiteral("家长密码"), this);
     m_pin = new QLineEdit(this);
     m_pin->setObjectName(QStringLiteral("PinEdit"));
     m_pin->setEchoMode(QLineEdit::Password);
     m_pin->setMaxLength(4);
+    m_pin->setPlaceholderText(QStringLiteral("四位数字"));
     m_pin->setFixedWidth(90);
     m_pin->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_pin));
@@ -129,40 +131,50 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
     m_pinState = new QLabel(this);
     m_pinState->setObjectName(QStringLiteral("PinState"));
     m_pinState->setTextFormat(Qt::PlainText);
+    m_pinState->setContentsMargins(30, 0, 0, 0);
     pinRow->addWidget(pinCaption);
     pinRow->addWidget(m_pin);
     pinRow->addWidget(setPin);
     pinRow->addWidget(clearPin);
-    pinRow->addWidget(m_pinState);
     pinRow->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
+    // Two columns: the child's board on the left, the day's time and the lock on the right.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(Heading(QStringLiteral("宝宝的程序"), this));
+    left->addWidget(m_strokeOrder);
+    left->addWidget(Note(QStringLiteral("宝宝点黑板上的字时，这个字会一笔一笔地写出来。"), this));
+    left->addWidget(m_enlarge);
+    left->addWidget(Note(QStringLiteral("屏幕很大时，整个画面放大，字也更大。"), this));
+    left->addLayout(kindBlock);
+    left->addWidget(Note(QStringLiteral("听音找字：先读一个字，宝宝在黑板上的十个字里找出它，"
+                                        "家长中心按找得对不对估计宝宝认识哪些字。"
+                                        "翻牌找字：字盖在牌下面，照着框里的字翻牌找。"),
+                         this));
+    left->addWidget(Note(QStringLiteral("改动马上存进宝宝的程序的设置文件。"), this));
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    right->addWidget(Heading(QStringLiteral("学习时间"), this));
+    right->addLayout(dailyRow);
+    right->addWidget(Note(QStringLiteral("一天里用鼠标和键盘学习的时间到了，黑板就休息；"
+                                         "家长回答家长锁的问题可以再加15分钟。"),
+                          this));
+    right->addWidget(m_eyeRest);
+    right->addWidget(Note(QStringLiteral("每学20分钟，停20秒，请宝宝看看远处。"), this));
+    right->addWidget(Heading(QStringLiteral("家长锁（全家一样）"), this));
+    right->addWidget(m_lock);
+    right->addWidget(Note(QStringLiteral("打开以后，退出、设置窗口、课程设置和家长中心都要先回答"
+                                         "一道算术题（或者输入家长密码）。"),
+                          this));
+    right->addLayout(pinRow);
+    right->addWidget(m_pinState);
+    right->addStretch();
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 12);
-    layout->setSpacing(2);
-    layout->addWidget(Heading(QStringLiteral("宝宝的程序"), this));
-    layout->addWidget(m_strokeOrder);
-    layout->addWidget(Note(QStringLiteral("宝宝点黑板上的字时，这个字会一笔一笔地写出来。"), this));
-    layout->addWidget(m_enlarge);
-    layout->addWidget(Note(QStringLiteral("屏幕很大时，整个画面放大，字也更大。"), this));
-    layout->addLayout(kindRow);
-    layout->addWidget(Note(QStringLiteral("听音找字：先读一个字，宝宝在黑板上的十个字里找出它，"
-                                          "家长中心按找得对不对估计宝宝认识哪些字。"
-                                          "翻牌找字：字盖在牌下面，照着框里的字翻牌找。"),
-                           this));
-    layout->addLayout(dailyRow);
-    layout->addWidget(Note(QStringLiteral("一天里用鼠标和键盘学习的时间到了，黑板就休息；"
-                                          "家长回答家长锁的问题可以再加15分钟。"),
-                           this));
-    layout->addWidget(m_eyeRest);
-    layout->addWidget(Note(QStringLiteral("每学20分钟，停20秒，请宝宝看看远处。"), this));
-    layout->addWidget(Note(QStringLiteral("改动马上存进宝宝的程序的设置文件。"), this));
-    layout->addWidget(Heading(QStringLiteral("家长锁（全家一样）"), this));
-    layout->addWidget(m_lock);
-    layout->addWidget(Note(QStringLiteral("打开以后，退出、设置窗口、课程设置和家长中心都要先回答"
-                                          "一道算术题（或者输入家长密码）。"),
-                           this));
-    layout->addLayout(pinRow);
-    layout->addStretch();
+    layout->setSpacing(28);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
     Refresh();
 }
 
