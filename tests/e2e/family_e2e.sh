@@ -7,14 +7,13 @@
 #    question (its text is the lock window's title): a wrong answer keeps them shut, the
 #    right one opens them; the parents' centre takes the PIN when one is set;
 #  - at the day's limit the rest screen covers the board; a parent's answer gives 15 minutes;
-#  - the eyes' rest comes after 20 active minutes and goes after 20 seconds.
+#  - the eyes' rest comes after 20 active minutes and goes after 20 seconds;
+#  - the real program rests the board on the active minutes its record holds for today.
 # Pictures kept: family_e2e-picker.png, -board-1.png, -board-2.png, -lock.png, -rest.png,
 # -eyes.png.
 set -u
 . "$(dirname "$0")/lib.sh"
 
-PROGRAM="${1:?the family test build}"
-PARENTS="${2:?kivola-parents}"
 
 readonly LESSON1="天地人你我他上下大小*^*tiān&*&dì&*&rén&*&nǐ&*&wǒ&*&tā&*&shàng&*&xià&*&dà&*&xiǎo&*&"
 readonly LESSON2="山水日月木火土金一二*^*shān&*&shuǐ&*&rì&*&yuè&*&mù&*&huǒ&*&tǔ&*&jīn&*&yī&*&èr&*&"
@@ -205,12 +204,26 @@ rest() {
     e2e_stop
 }
 
+# The real program on the time its record holds: a record with 16 active minutes today and
+# a limit of 15 rest the board as soon as the child is there.
+recorded() {
+    e2e_start_in "$E2E_DIR" ./kivola-real
+    e2e_wait_board
+    wait_until is_night 5 "no rest screen with 16 recorded minutes of a 15-minute day"
+    e2e_stop
+}
+
 e2e_dispatch "$@"
+
+PROGRAM="${1:?the family test build}"
+PARENTS="${2:?kivola-parents}"
+REAL="${3:?kivola}"
 
 e2e_need_tools
 command -v sqlite3 >/dev/null || { echo "sqlite3 is missing: skipped"; exit $E2E_SKIP; }
 e2e_prepare "$PROGRAM"
 cp "$PARENTS" "$E2E_DIR/kivola-parents"
+cp "$REAL" "$E2E_DIR/kivola-real"
 MINUTES="$E2E_WORK/minutes"
 echo 0 >"$MINUTES"
 export KIVOLA_E2E_ACTIVE_MINUTES="$MINUTES" MINUTES
@@ -251,3 +264,14 @@ for file in "$E2E_DIR/USERdat.ini" "$E2E_DIR/孩子2/USERdat.ini"; do
 done
 E2E_TIMEOUT=120 e2e_under_x rest || exit 1
 echo "the day's rest came at the limit and went with the parent's answer; the eyes rested 20 s"
+
+# One child again (the family file gone), the real program, a record of 16 minutes today.
+rm "$E2E_DIR/家庭.ini"
+now=$(($(date +%s) * 1000))
+if [ "$(date -d "@$(((now - 17 * 60000) / 1000))" +%F)" = "$(date +%F)" ]; then
+    q "$E2E_DIR/学习记录.db" "INSERT INTO active(started, ended) VALUES($((now - 17 * 60000)), $((now - 60000)))"
+    e2e_under_x recorded || exit 1
+    echo "the real program rested the board on the 16 minutes its record holds for today"
+else
+    echo "just after midnight: the recorded day is too short for 16 minutes, not tried"
+fi
