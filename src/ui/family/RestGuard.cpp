@@ -63,8 +63,11 @@ void RestGuard::Check() {
     if (!m_timer->isActive()) {
         return;
     }
-    const double active = ActiveMinutesToday();
-    switch (m_rules.Check(Today(), active, DailyMinutesLimit(), EyeRestOn())) {
+    const int limit = DailyMinutesLimit();
+    const bool eyeRest = EyeRestOn();
+    // Without a limit or the eyes' rest the record is not even read.
+    const double active = limit > 0 || eyeRest ? ActiveMinutesToday() : 0.0;
+    switch (m_rules.Check(Today(), active, limit, eyeRest)) {
     case DailyRest::Due::DayDone:
         m_eyes->hide();
         if (!m_rest->isVisible()) {
