@@ -50,6 +50,12 @@ void RestGuard::Start() {
     Check();
 }
 
+void RestGuard::Stop() {
+    m_timer->stop();
+    m_rest->HideRest();
+    m_eyes->hide();
+}
+
 double RestGuard::ActiveMinutesToday() const {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(Now());
     const std::int64_t midnight = QDateTime(now.date(), QTime(0, 0)).toMSecsSinceEpoch() / 60'000;
@@ -71,6 +77,9 @@ void RestGuard::Check() {
     case DailyRest::Due::DayDone:
         m_eyes->hide();
         if (!m_rest->isVisible()) {
+            if (m_hooks.dayDone) {
+                m_hooks.dayDone();
+            }
             m_rest->ShowRest();
         }
         break;

@@ -31,6 +31,8 @@ struct RestHooks {
     std::function<void()> leave;
     // Whether the eyes' rest should wait (a test is under way).
     std::function<bool()> busy;
+    // The day's rest is coming over the board: a test under way ends first.
+    std::function<void()> dayDone;
 };
 
 class RestGuard final : public QObject {
@@ -44,6 +46,8 @@ public:
 
     // Starts looking (a child has been chosen) or starts anew for another child.
     void Start();
+    // Stops looking (the children's picker is up); Start begins again.
+    void Stop();
     // One look at the time: shows a rest when one is due.
     void Check();
     // Today's active minutes as counted now.

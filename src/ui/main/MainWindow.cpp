@@ -165,6 +165,7 @@ void MainWindow::CreateFamilyParts() {
     hooks.askParent = [this] { return m_services.askParent && m_services.askParent(); };
     hooks.leave = [this] { RunMainCommand(996); };
     hooks.busy = [this] { return !按钮测试->isEnabled(); };
+    hooks.dayDone = [this] { ReturnToLearning(); };
     m_rests = new RestGuard(this, std::move(hooks), m_services.restCheckMs);
 }
 
@@ -178,8 +179,10 @@ void MainWindow::ShowChildPicker() {
     if (m_services.family == nullptr) {
         return;
     }
-    // A test under way ends in the record of the child who played it.
+    // A test under way ends in the record of the child who played it; the day's watch waits
+    // for the next child.
     ReturnToLearning();
+    m_rests->Stop();
     m_picker->Show(m_services.family->Children());
 }
 
