@@ -19,6 +19,8 @@ PACKAGES=(
   # speed without changing their pitch
   sox libsox-fmt-mp3 libsoundtouch-dev
   libcurl4-openssl-dev
+  # the parent's PIN is kept as a salted SHA-512 crypt hash
+  libcrypt-dev
   libsqlite3-dev sqlite3
   libfontconfig-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core

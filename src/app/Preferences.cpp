@@ -31,6 +31,7 @@ const Key kEnlargeOnLargeScreen{"家长设置", "大屏幕上放大画面", "YES
 const Key kShowWordCard{"家长设置", "点字时显示词语", "YES"};
 const Key kTestKind{"家长设置", "测试方式", "听音找字"};
 const Key kParentLock{"家长设置", "家长锁", "NO"};
+const Key kParentPin{"家长设置", "家长密码", ""};
 const Key kDailyMinutes{"家长设置", "每天最多学习", "不限"};
 const Key kEyeRest{"家长设置", "护眼提醒", "NO"};
 
@@ -136,6 +137,13 @@ bool ParentLockOn() {
 }
 bool SetParentLockOn(bool on) {
     return kParentLock.Write(on ? "YES" : "NO");
+}
+
+std::string ParentPinHash() {
+    return kParentPin.Read();
+}
+bool SetParentPinHash(std::string_view hash) {
+    return kParentPin.Write(hash);
 }
 
 int DailyMinutesLimit() {

@@ -81,6 +81,11 @@ bool SetChosenTestKind(TestKind kind);
 bool ParentLockOn();
 bool SetParentLockOn(bool on);
 
+// "家长设置" / "家长密码": the parent's four-digit PIN as a salted hash (see lock/LockQuestion.h),
+// empty when the lock asks its sum instead (the default). The PIN itself is never stored.
+std::string ParentPinHash();
+bool SetParentPinHash(std::string_view hash);
+
 // "家长设置" / "每天最多学习": minutes of active time a day, 0 for no limit (the default,
 // stored as "不限"); only 15, 20, 30, 45 or 60 are kept, anything else reads as no limit.
 int DailyMinutesLimit();

@@ -65,6 +65,14 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
     return IniWrite(SettingsPath, section, key, value);
 }
 
+SettingsPathScope::SettingsPathScope(const std::string& path) : m_saved(SettingsPath) {
+    SettingsPath = path;
+}
+
+SettingsPathScope::~SettingsPathScope() {
+    SettingsPath = m_saved;
+}
+
 bool DeleteSetting(std::string_view section, std::string_view key) {
     return IniDelete(SettingsPath, section, key);
 }

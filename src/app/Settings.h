@@ -18,6 +18,19 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
 
 // Removes the key (IniDelete); a missing file or key is success.
 bool DeleteSetting(std::string_view section, std::string_view key);
+// Points SettingsPath at another settings file for as long as it lives, so that the accessors
+// of Preferences.h read and write that file (another child's, for the parents' centre).
+class SettingsPathScope {
+public:
+    explicit SettingsPathScope(const std::string& path);
+    ~SettingsPathScope();
+    SettingsPathScope(const SettingsPathScope&) = delete;
+    SettingsPathScope& operator=(const SettingsPathScope&) = delete;
+
+private:
+    std::string m_saved;
+};
+
 // Why a write to the settings file at path fails, as far as the file system shows it.
 enum class SettingsWriteProblem {
     FolderNotWritable, // the folder is missing and cannot be made, or cannot be written

@@ -40,7 +40,10 @@ void MainWindow::RunMainCommand(int tag) {
         ReturnToLearning();
         break;
     case 996:
-        ConfirmExit(m_services.endProcess);
+        // The parent's lock asks its question before the exit confirmation.
+        if (m_services.LockOpens()) {
+            ConfirmExit(m_services.endProcess);
+        }
         break;
     case 997:
         MinimiseToTray();

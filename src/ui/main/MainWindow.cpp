@@ -6,9 +6,13 @@
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "assets/Assets.h"
+#include "family/Family.h"
 #include "lessons/LessonText.h"
 #include "speech/StandardVoice.h"
 #include "ui/editor/LessonEditorWindow.h"
+#include "ui/family/ChildPicker.h"
+#include "ui/family/RestGuard.h"
+#include "ui/family/RestScreens.h"
 #include "ui/main/Blackboard.h"
 #include "ui/main/Canvas.h"
 #include "ui/main/ClickLabel.h"
@@ -141,6 +145,74 @@ void MainWindow::CreateControls() {
         SetSettingsButtonsDisabled(false);
     });
     connect(m_test, &TestController::TimeRanOut, this, &MainWindow::ReturnToLearning);
+    CreateFamilyParts();
+}
+
+void MainWindow::CreateFamilyParts() {
+    m_picker = new ChildPicker(this);
+    connect(m_picker, &ChildPicker::Picked, this, &MainWindow::OnChildPicked);
+    // A small picture of the child's animal beside the title: back to the picker.
+    m_changeChild = new AnimalButton(Animal::Bear, QString(), 40, 主窗口底板);
+    m_changeChild->setObjectName(QStringLiteral("按钮换人"));
+    m_changeChild->setGeometry(606, 28, 60, 40);
+    m_changeChild->hide();
+    connect(m_changeChild, &AnimalButton::clicked, this, &MainWindow::ShowChildPicker);
+    RestHooks hooks;
+    hooks.recordMinutesToday = [this] {
+        return m_services.activeMinutesToday ? m_services.activeMinutesToday() : 0.0;
+    };
+    hooks.now = m_services.now;
+    hooks.askParent = [this] { return m_services.askParent && m_services.askParent(); };
+    hooks.leave = [this] { RunMainCommand(996); };
+    hooks.busy = [this] { return !按钮测试->isEnabled(); };
+    hooks.dayDone = [this] { ReturnToLearning(); };
+    m_rests = new RestGuard(this, std::move(hooks), m_services.restCheckMs);
+}
+
+void MainWindow::ShowGreeting() {
+    // The name is converted on its own, so a broken byte in it cannot swallow the text after.
+    课程标签->setText(QStringLiteral("亲爱的") + ToQ(ChildName()) +
+                      QStringLiteral("，我们来学习啦！"));
+}
+
+void MainWindow::ShowChildPicker() {
+    if (m_services.family == nullptr) {
+        return;
+    }
+    // A test under way ends in the record of the child who played it; the day's watch waits
+    // for the next child.
+    ReturnToLearning();
+    m_rests->Stop();
+    m_picker->Show(m_services.family->Children());
+}
+
+void MainWindow::OnChildPicked(int id) {
+    m_services.PlaySound(QString::fromLatin1(kSoundFunctionClick));
+    if (m_services.chooseChild) {
+        m_services.chooseChild(id);
+    }
+    m_needsPick = false;
+    m_picker->hide();
+    ApplySpeechSettings(m_services.speech);
+    ApplyDisplayFont();
+    ApplyColours(UsesSystemColours());
+    ApplyChildName();
+    if (m_lessonPanel != nullptr) {
+        m_lessonPanel->ClearChosenLesson();
+    }
+    CurrentLesson = GreetingLesson();
+    ShowGreeting();
+    ReturnToLearning();
+    if (m_services.family != nullptr) {
+        for (const Child& child : m_services.family->Children()) {
+            if (child.id == id) {
+                m_changeChild->SetAnimal(child.animal);
+            }
+        }
+    }
+    m_changeChild->setVisible(m_services.family != nullptr &&
+                              m_services.family->Children().size() >= 2);
+    m_rests->Start();
 }
 
 void MainWindow::CreateMainButtons() {
@@ -198,8 +270,19 @@ void MainWindow::RunCreationSequence() {
     PlaceWindows();
     // 3.
     hide();
-    // 5.
-    SettingsPath = ChooseSettingsPath(directory);
+    // 5. The settings file and the record of the child the program is for. With several
+    // children, the first child's settings serve until one is picked after the splash.
+    if (m_services.family != nullptr && m_services.chooseChild) {
+        const std::vector<Child> children = m_services.family->Children();
+        if (children.size() >= 2) {
+            SettingsPath = m_services.family->FilesOf(children.front().id).settings;
+            m_needsPick = true;
+        } else {
+            m_services.chooseChild(children.front().id);
+        }
+    } else {
+        SettingsPath = ChooseSettingsPath(directory);
+    }
     // 6.
     ApplySpeechSettings(m_services.speech);
     // 7. One handler for the seven main buttons.
@@ -227,14 +310,16 @@ void MainWindow::RunCreationSequence() {
     // 15.
     CurrentLesson = GreetingLesson();
     // 16.
-    // The name is converted on its own, so a broken byte in it cannot swallow the text after.
-    课程标签->setText(QStringLiteral("亲爱的") + ToQ(ChildName()) +
-                      QStringLiteral("，我们来学习啦！"));
+    ShowGreeting();
     // 17.
     m_board->ShowLesson();
     // 18.
     UpdateClock(QStringLiteral(" "));
     SetTimerPeriod(时钟时间, 500);
+    // The day's time of the one child runs from now; several children's from their pick.
+    if (!m_needsPick) {
+        m_rests->Start();
+    }
     // 19. The notice check lets events run while it waits, so the splash may close meanwhile.
     // Should the board be shown with the splash still there when it ends, it hides the splash;
     // before the board is shown, the splash stays until its own tick shows the board.
@@ -327,6 +412,10 @@ void MainWindow::LoadLesson(int n) {
 }
 
 void MainWindow::RunFunction(int tag) {
+    // The parent's lock: the settings windows open only to the answer of its question.
+    if (tag >= 1 && tag <= 5 && !m_services.LockOpens()) {
+        return;
+    }
     // Each window, shown modal over the function panel, returns when it has closed; its apply
     // routine then shows what it saved, or undoes what it only previewed.
     switch (tag) {
@@ -471,6 +560,16 @@ void MainWindow::ShowAllWindows() {
         m_lessonPanel->raise();
         m_lessonPanel->show();
     }
+    if (m_needsPick && !m_picker->isVisible()) {
+        ShowChildPicker();
+    }
+    // What covers the board stays over the panels.
+    for (QWidget* cover : {static_cast<QWidget*>(m_picker), static_cast<QWidget*>(m_rests->Rest()),
+                           static_cast<QWidget*>(m_rests->Eyes())}) {
+        if (cover->isVisible()) {
+            cover->raise();
+        }
+    }
 }
 
 void MainWindow::MouseTrigger(int x) {
@@ -504,6 +603,16 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceWindows();
+    // What covers the board covers the whole window.
+    if (m_rests == nullptr) {
+        return;
+    }
+    for (QWidget* cover : {static_cast<QWidget*>(m_picker), static_cast<QWidget*>(m_rests->Rest()),
+                           static_cast<QWidget*>(m_rests->Eyes())}) {
+        if (cover->isVisible()) {
+            cover->setGeometry(rect());
+        }
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event) {

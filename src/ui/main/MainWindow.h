@@ -18,8 +18,11 @@ class QTimer;
 
 namespace kivola {
 
+class AnimalButton;
 class Blackboard;
 class Canvas;
+class ChildPicker;
+class RestGuard;
 class ClickLabel;
 class FunctionPanel;
 class LessonPanel;
@@ -93,6 +96,15 @@ public:
     // The geometry of the screen the window is on.
     QRect ScreenRect() const;
 
+    // --- the family ---
+    // Covers the board with the children's pictures; a pick makes that child current.
+    void ShowChildPicker();
+    // Child id becomes the current child: their settings on the board, their greeting, their
+    // record, their day's time.
+    void OnChildPicked(int id);
+    ChildPicker* Picker() const { return m_picker; }
+    RestGuard* Rests() const { return m_rests; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -111,6 +123,10 @@ private:
     void SetCursors();
     void SetSettingsButtonsDisabled(bool disabled);
     void SetTestButtonsEnabled(bool enabled);
+    // The lesson label's greeting with the child's name.
+    void ShowGreeting();
+    // The parts of the family on the board: the picker, the change-child button, the rests.
+    void CreateFamilyParts();
 
     // Learning: the character click, help, the pinyin switch, the tray.
     void OnCharacterClicked(ClickLabel* cell);
@@ -135,6 +151,11 @@ private:
     bool m_boardShown = false;
     bool m_pinyinShown = true;
     bool m_closeAllowed = false;
+    // Several children and none picked yet: the picker comes when the board is shown.
+    bool m_needsPick = false;
+    ChildPicker* m_picker = nullptr;
+    RestGuard* m_rests = nullptr;
+    AnimalButton* m_changeChild = nullptr;
 
     // Controls of the frame (design names).
     Canvas* 主窗口底板 = nullptr;

@@ -4,8 +4,8 @@
 #include "app/Settings.h"
 #include "app/Shutdown.h"
 #include "display/ScreenScale.h"
+#include "family/ChildSession.h"
 #include "progress/LearningRecord.h"
-#include "progress/RecordSchema.h"
 #include "speech/QtAudioOutput.h"
 #include "speech/SpeechEngine.h"
 #include "ui/main/MainWindow.h"
@@ -14,6 +14,7 @@
 #include "ui/secondary/ExitConfirmWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
 
@@ -26,7 +27,8 @@ namespace {
 // Tells the record of the child's input, at most once a second: the child's active time.
 class ActivityFilter : public QObject {
 public:
-    explicit ActivityFilter(LearningRecord& record) : m_record(record) {}
+    // The record is the current child's, none before a child is picked.
+    explicit ActivityFilter(const Services& services) : m_services(services) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -36,9 +38,9 @@ protected:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::TouchBegin:
-            if (!m_last.isValid() || m_last.elapsed() >= 1000) {
+            if (m_services.record != nullptr && (!m_last.isValid() || m_last.elapsed() >= 1000)) {
                 m_last.start();
-                m_record.Active();
+                m_services.record->Active();
             }
             break;
         default:
@@ -48,7 +50,7 @@ protected:
     }
 
 private:
-    LearningRecord& m_record;
+    const Services& m_services;
     QElapsedTimer m_last;
 };
 
@@ -68,16 +70,31 @@ int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adju
     engine->Create();
     TheSpeechEngine = engine;
     Services services = MakeProgramServices(engine);
-    // The learning record writes on a thread of its own; the program's end closes it first.
-    LearningRecord record(ChooseRecordPath(services.programDirectory));
-    services.record = &record;
-    ActivityFilter activity(record);
+    // The child the program is for: their settings file and their record, which writes on a
+    // thread of its own; the program's end closes it first. With several children, none is
+    // open until one is picked.
+    ChildSession session(services.programDirectory);
+    services.family = &session.family();
+    services.chooseChild = [&session, &services](int id) {
+        session.Choose(id);
+        services.record = session.Record();
+    };
+    services.activeMinutesToday = [&session, &services] {
+        if (session.Record() == nullptr) {
+            return 0.0;
+        }
+        const std::int64_t now = services.now ? services.now() : RecordNow();
+        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(now);
+        const std::int64_t midnight = QDateTime(moment.date(), QTime(0, 0)).toMSecsSinceEpoch();
+        return ActiveMinutesBetween(session.RecordPath(), midnight, now);
+    };
+    ActivityFilter activity(services);
     app.installEventFilter(&activity);
     if (adjust) {
         adjust(services);
     }
-    services.endProcess = [&record, end = services.endProcess](int code) {
-        record.Close();
+    services.endProcess = [&session, end = services.endProcess](int code) {
+        session.Close();
         end ? end(code) : EndProcessNow(code);
     };
 

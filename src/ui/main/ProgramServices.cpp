@@ -1,8 +1,10 @@
 // The services of the running program: real dialogs, sounds, clock, desktop and tray.
 #include "ui/main/Services.h"
 
+#include "app/Preferences.h"
 #include "app/Settings.h"
 #include "speech/SoundPlayer.h"
+#include "ui/family/LockWindow.h"
 #include "ui/secondary/ExitConfirmWindow.h"
 #include "ui/secondary/TrayIcon.h"
 
@@ -36,6 +38,13 @@ void ShowLossMessageBox() {
 
 } // namespace
 
+bool Services::LockOpens() const {
+    if (!ParentLockOn()) {
+        return true;
+    }
+    return askParent && askParent();
+}
+
 Services MakeProgramServices(SpeechEngine* engine) {
     Services services;
     services.speech = engine;
@@ -49,6 +58,7 @@ Services MakeProgramServices(SpeechEngine* engine) {
     services.trayAvailable = [] { return TrayIcon::Available(); };
     services.endProcess = EndProcessNow;
     services.targetDraw.Seed(ClockSeed());
+    services.askParent = [] { return AskParentQuestion(nullptr, ParentPinHash()); };
     return services;
 }
 

@@ -9,11 +9,13 @@
 #include <QTime>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace kivola {
 
+class Family;
 class LearningRecord;
 class SpeechEngine;
 
@@ -45,6 +47,20 @@ struct Services {
     TargetDraw targetDraw;
     // Where the notice check at start-up fetches the notice (the built-in notice host).
     NoticeServer noticeServer = DefaultNoticeServer();
+    // The family; null: the program's one child with its usual files (tests that build their
+    // own services).
+    const Family* family = nullptr;
+    // Makes child id (of family) the current child: SettingsPath and record become theirs.
+    std::function<void(int id)> chooseChild;
+    // Asks the parent's question (the lock's sum, or its PIN); true when answered right.
+    // Empty: never answered, so whatever the lock guards stays shut while it is on.
+    std::function<bool()> askParent;
+    // The current child's active minutes today as their record holds them; empty: none.
+    std::function<double()> activeMinutesToday;
+    // Milliseconds since 1970 for the daily limit; empty: the system clock.
+    std::function<std::int64_t()> now;
+    // How often the daily limit and the eyes' rest look at the time.
+    int restCheckMs = 30'000;
 
     // Calls that tolerate an empty member.
     void PlaySound(const QString& resourcePath) const {
@@ -63,6 +79,9 @@ struct Services {
         }
     }
     QTime ClockTime() const { return clockTime ? clockTime() : QTime::currentTime(); }
+    // What the parent's lock guards may open: the lock is off in the current child's
+    // settings, or the parent answered its question.
+    bool LockOpens() const;
 };
 
 // The real services: the sound playback, the clock, the desktop's opener, the program's own

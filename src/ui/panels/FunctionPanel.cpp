@@ -101,7 +101,10 @@ void FunctionPanel::OnFunctionButtonClicked() {
     }
     PlayClick(tag != 6 ? kSoundFunctionClick : nullptr);
     if (tag == 6) {
-        ConfirmExit(m_services.endProcess);
+        // The parent's lock asks its question before the exit confirmation.
+        if (m_services.LockOpens()) {
+            ConfirmExit(m_services.endProcess);
+        }
         return;
     }
     m_host.RunFunction(tag);

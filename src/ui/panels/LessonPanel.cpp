@@ -30,6 +30,14 @@ LessonPanel::LessonPanel(QWidget* parent, PanelHost& host, const Services& servi
     }
 }
 
+void LessonPanel::ClearChosenLesson() {
+    for (int tag = 1; tag <= 10; ++tag) {
+        if (PictureButton* button = Button(tag)) {
+            button->setEnabled(true);
+        }
+    }
+}
+
 int LessonPanel::FindChosenLesson() const {
     for (int tag = 1; tag <= 10; ++tag) {
         const PictureButton* button = Button(tag);

@@ -14,6 +14,8 @@ public:
 
     // The tag of the lesson button marked as chosen (disabled), or 0.
     int FindChosenLesson() const;
+    // No lesson is marked as chosen (another child's board begins at the greeting).
+    void ClearChosenLesson();
 
     void Dock() override;
     void OnShowTick() override;

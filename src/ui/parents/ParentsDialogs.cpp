@@ -11,6 +11,11 @@ ParentsMessageShower& Shower() {
     return shower;
 }
 
+ParentsQuestionAsker& Asker() {
+    static ParentsQuestionAsker asker;
+    return asker;
+}
+
 SaveFileChooser& Chooser() {
     static SaveFileChooser chooser;
     return chooser;
@@ -32,6 +37,22 @@ void ShowParentsMessage(QWidget* parent, QMessageBox::Icon icon, const QString& 
     box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
+}
+
+void SetParentsQuestionAsker(ParentsQuestionAsker asker) {
+    Asker() = std::move(asker);
+}
+
+bool AskParents(QWidget* parent, const QString& title, const QString& text) {
+    if (Asker()) {
+        return Asker()(parent, title, text);
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QAbstractButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("否"), QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void SetSaveFileChooser(SaveFileChooser chooser) {

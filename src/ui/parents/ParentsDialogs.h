@@ -17,6 +17,13 @@ void SetParentsMessageShower(ParentsMessageShower shower);
 void ShowParentsMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                         const QString& text);
 
+using ParentsQuestionAsker =
+    std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+// Replaces the yes-or-no questions; an empty function brings them back.
+void SetParentsQuestionAsker(ParentsQuestionAsker asker);
+// A question as plain text with 是 and 否; true for 是.
+bool AskParents(QWidget* parent, const QString& title, const QString& text);
+
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& caption,
                                               const QString& suggested, const QString& filter)>;
 // Replaces the save dialog; an empty function brings it back.

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QSortFilterProxyModel;
 class QTableView;
@@ -23,6 +26,7 @@ namespace kivola {
 
 class DayChart;
 class EstimateCard;
+class Family;
 class Plaque;
 
 // The states' colours, the same on every page and in the report: a fill and its text.
@@ -156,7 +160,9 @@ private:
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsPage(QWidget* parent = nullptr);
+    // family: where the lock, which is the whole family's, is written; null writes it into
+    // the settings file alone.
+    explicit SettingsPage(QWidget* parent = nullptr, Family* family = nullptr);
     // Reads the switches from the settings file again.
     void Refresh();
     QCheckBox* StrokeOrder() const { return m_strokeOrder; }
@@ -164,15 +170,62 @@ public:
     // 测试方式: 听音找字 or 翻牌找字.
     QRadioButton* TestByEar() const { return m_byEar; }
     QRadioButton* TestByCards() const { return m_byCards; }
+    QCheckBox* Lock() const { return m_lock; }
+    QComboBox* DailyLimit() const { return m_daily; }
+    QCheckBox* EyeRest() const { return m_eyeRest; }
+    QLineEdit* PinEdit() const { return m_pin; }
+    // Stores the four digits typed as the family's PIN (as a salted hash), or takes it away.
+    bool SetPin();
+    bool ClearPin();
 
 private:
     void Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)());
+    void StoreLock();
+    void StoreDailyLimit();
+    void CannotSave();
     void StoreTestKind(TestKind kind);
 
+    Family* m_family;
     QCheckBox* m_strokeOrder;
     QCheckBox* m_enlarge;
     QRadioButton* m_byEar;
     QRadioButton* m_byCards;
+    QCheckBox* m_lock;
+    QLineEdit* m_pin;
+    QLabel* m_pinState;
+    QComboBox* m_daily;
+    QCheckBox* m_eyeRest;
+};
+
+// 家庭: the children, each with an animal and a name; adding, renaming, a new animal, and
+// removing a child (asked twice; their files are moved aside, never deleted).
+class FamilyPage : public QWidget {
+    Q_OBJECT
+public:
+    FamilyPage(Family& family, QWidget* parent = nullptr);
+    // Reads the family again.
+    void Refresh();
+    QListWidget* Children() const { return m_list; }
+    QLineEdit* NameEdit() const { return m_name; }
+    // Selects animal i (0..5) for the next add or change.
+    void ChooseAnimal(int animal);
+    // The actions on the name typed, the animal chosen and the child selected in the list.
+    bool AddChild();
+    bool RenameChild();
+    bool ChangeAnimal();
+    bool RemoveChild();
+    // The id of the child selected in the list, 0 when none.
+    int SelectedChild() const;
+
+signals:
+    // The family has changed: the chooser shows it anew.
+    void FamilyChanged();
+
+private:
+    Family& m_family;
+    QListWidget* m_list;
+    QLineEdit* m_name;
+    QButtonGroup* m_animals;
 };
 
 } // namespace kivola

@@ -1,9 +1,12 @@
 #include "ui/parents/ParentsWindow.h"
 
 #include "app/GbkQt.h"
+#include "app/Globals.h"
 #include "app/Preferences.h"
 #include "assets/ArtKit.h"
+#include "assets/FamilyArt.h"
 #include "assets/ParentsArt.h"
+#include "family/Family.h"
 #include "ui/library/BookPage.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
@@ -11,6 +14,7 @@
 #include "ui/parents/Report.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -71,9 +75,21 @@ ParentsWindow::ParentsWindow(ParentsPlaces places, QWidget* parent)
     m_tabs->setExclusive(true);
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(6);
+    if (!m_places.programDirectory.empty()) {
+        m_familyData = std::make_unique<Family>(m_places.programDirectory);
+    }
+    m_chooser = new QComboBox(this);
+    m_chooser->setObjectName(QStringLiteral("ChildChooser"));
+    m_chooser->setIconSize(QSize(32, 32));
+    m_chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_chooser->setMinimumWidth(150);
+    QFont chooserFont = base;
+    chooserFont.setPixelSize(18);
+    m_chooser->setFont(chooserFont);
+    m_chooser->hide();
     const QString captions[] = {QStringLiteral("概况"), QStringLiteral("字表"),
                                 QStringLiteral("复习"), QStringLiteral("课本"),
-                                QStringLiteral("设置")};
+                                QStringLiteral("设置"), QStringLiteral("家庭")};
     for (int page = 0; page < PageCount; ++page) {
         auto* tab = new Plaque(captions[page], this);
         tab->setCheckable(true);
@@ -110,23 +126,85 @@ ParentsWindow::ParentsWindow(ParentsPlaces places, QWidget* parent)
     m_characters = new CharacterPage(m_pages);
     m_review = new ReviewPage(m_pages);
     m_books = new BookPage(m_pages);
-    m_settings = new SettingsPage(m_pages);
+    m_settings = new SettingsPage(m_pages, m_familyData.get());
     for (QWidget* page : {static_cast<QWidget*>(m_overview), static_cast<QWidget*>(m_characters),
                           static_cast<QWidget*>(m_review), static_cast<QWidget*>(m_books),
                           static_cast<QWidget*>(m_settings)}) {
         m_pages->addWidget(page);
     }
+    if (m_familyData != nullptr) {
+        m_family = new FamilyPage(*m_familyData, m_pages);
+        m_pages->addWidget(m_family);
+        connect(m_family, &FamilyPage::FamilyChanged, this, [this] {
+            ShowFamily();
+            ChooseChild(m_familyData->Has(m_child) ? m_child : m_familyData->Children().front().id);
+        });
+    } else {
+        // Without the program's directory there is no family to show, only the one child.
+        auto* alone = new QLabel(QStringLiteral("这里只有一个孩子。"), m_pages);
+        alone->setTextFormat(Qt::PlainText);
+        alone->setAlignment(Qt::AlignCenter);
+        m_pages->addWidget(alone);
+    }
+    connect(m_chooser, &QComboBox::activated, this,
+            [this](int index) { ChooseChild(m_chooser->itemData(index).toInt()); });
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int page) { ShowPage(page); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, kHeaderHeight + 2, 14, 14);
     layout->setSpacing(6);
     layout->addLayout(tabRow);
-    layout->addWidget(m_status);
+    // The chooser of the child, at the start of the line that says whose record is shown.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_chooser);
+    statusRow->addWidget(m_status, 1);
+    layout->addLayout(statusRow);
     layout->addWidget(m_pages, 1);
     m_pages->setContentsMargins(10, 10, 10, 10);
 
     ShowPage(Overview);
+    if (m_familyData != nullptr) {
+        ShowFamily();
+        ChooseChild(m_familyData->Children().front().id);
+    } else {
+        Refresh();
+    }
+}
+
+ParentsWindow::~ParentsWindow() = default;
+
+void ParentsWindow::ShowFamily() {
+    m_chooser->clear();
+    const std::vector<Child> children = m_familyData->Children();
+    for (const Child& child : children) {
+        m_chooser->addItem(
+            QIcon(QPixmap::fromImage(art::AnimalPicture(static_cast<int>(child.animal), 64))),
+            ToQ(child.name), child.id);
+    }
+    m_chooser->setVisible(children.size() >= 2);
+    m_chooser->setCurrentIndex(std::max(0, m_chooser->findData(m_child)));
+}
+
+void ParentsWindow::ChooseChild(int id) {
+    if (m_familyData == nullptr) {
+        return;
+    }
+    const std::vector<Child> children = m_familyData->Children();
+    const Child* chosen = &children.front();
+    for (const Child& child : children) {
+        if (child.id == id) {
+            chosen = &child;
+        }
+    }
+    m_child = chosen->id;
+    const ChildFiles files = m_familyData->FilesOf(m_child);
+    SettingsPath = files.settings;
+    m_places.record = files.record;
+    m_chooser->setCurrentIndex(std::max(0, m_chooser->findData(m_child)));
+    // One child: the centre looks as it always did; several: the title says whose it is.
+    setWindowTitle(children.size() >= 2
+                       ? ToQ(chosen->name) + QStringLiteral("的学习 · 快乐识字 · 家长中心")
+                       : QStringLiteral("快乐识字 · 家长中心"));
     Refresh();
 }
 
@@ -171,6 +249,9 @@ void ParentsWindow::Refresh() {
     m_books->SetKnownCharacters(known);
     m_books->Refresh();
     m_settings->Refresh();
+    if (m_family != nullptr) {
+        m_family->Refresh();
+    }
 }
 
 void ParentsWindow::ShowPage(int page) {

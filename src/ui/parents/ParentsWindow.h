@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QButtonGroup;
+class QComboBox;
 class QLabel;
 class QStackedWidget;
 
@@ -20,6 +22,8 @@ namespace kivola {
 
 class BookPage;
 class CharacterPage;
+class Family;
+class FamilyPage;
 class OverviewPage;
 class Plaque;
 class ReviewPage;
@@ -28,15 +32,26 @@ class SettingsPage;
 struct ParentsPlaces {
     std::string record;            // 学习记录.db
     std::string characterDatabase; // 汉字库.db
+    // The child's program's directory, whose family the centre shows; empty: the one child of
+    // record and SettingsPath, with no page 家庭.
+    std::string programDirectory = {};
 };
 
 class ParentsWindow : public QWidget {
     Q_OBJECT
 public:
-    enum Page { Overview, Characters, Review, Books, Settings, PageCount };
+    enum Page { Overview, Characters, Review, Books, Settings, FamilyTab, PageCount };
 
     explicit ParentsWindow(ParentsPlaces places, QWidget* parent = nullptr);
+    ~ParentsWindow() override;
 
+    // Shows child id: every page, the review, the book and the switches are theirs, and the
+    // window's title names them.
+    void ChooseChild(int id);
+    int CurrentChild() const { return m_child; }
+    // The chooser of the child shown (visible with two or more children).
+    QComboBox* ChildChooser() const { return m_chooser; }
+    FamilyPage* FamilyView() const { return m_family; }
     // Reads the record, the settings file and the library again and shows them.
     void Refresh();
     void ShowPage(int page);
@@ -66,6 +81,8 @@ private:
     // The record's files' sizes and times: a change since the last read means new events.
     QString RecordStamp() const;
     std::int64_t Now() const;
+    // Fills the chooser from the family again.
+    void ShowFamily();
 
     ParentsPlaces m_places;
     std::function<std::int64_t()> m_clock;
@@ -83,6 +100,10 @@ private:
     ReviewPage* m_review;
     BookPage* m_books;
     SettingsPage* m_settings;
+    std::unique_ptr<Family> m_familyData;
+    FamilyPage* m_family = nullptr;
+    QComboBox* m_chooser;
+    int m_child = 1;
 };
 
 } // namespace kivola
