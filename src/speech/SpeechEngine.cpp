@@ -6,7 +6,9 @@
 #include "voice/Loudness.h"
 #include "voice/Readings.h"
 #include "voice/TimeStretch.h"
+#include "voice/ToneSandhi.h"
 #include "voice/VoicePack.h"
+#include "voice/WordJoin.h"
 
 #include <espeak-ng/espeak_ng.h>
 
@@ -216,6 +218,7 @@ struct SpeechEngine::Impl {
         bool human = false;
         std::vector<Piece> pieces; // human only
         double tempo = 1.0;        // human only
+        bool word = false;         // human only: the pieces joined into one sound
         std::string utf8;
         std::string voice; // VoiceInfo::espeakName; empty means espeak-ng's default voice
         int wordsPerMinute = espeakRATE_NORMAL;
@@ -426,6 +429,7 @@ bool SpeechEngine::Impl::WriteCurrent(const Job& job, const std::vector<std::int
 void SpeechEngine::Impl::SpeakRecorded(const Job& job) {
     const int rate = TheLibrary().sampleRate;
     bool spoken = false;
+    std::vector<std::vector<std::int16_t>> word; // a word's syllables, joined at the end
     for (const Piece& piece : job.pieces) {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -462,6 +466,10 @@ void SpeechEngine::Impl::SpeakRecorded(const Job& job) {
                 v = static_cast<std::int16_t>(v * job.volume / 100);
             }
         }
+        if (job.word) {
+            word.push_back(std::move(samples));
+            continue;
+        }
         if (spoken) {
             const auto gap = static_cast<std::size_t>(rate * kSyllableGapMs / 1000 / job.tempo);
             if (!WriteCurrent(job, std::vector<std::int16_t>(gap, 0))) {
@@ -473,7 +481,10 @@ void SpeechEngine::Impl::SpeakRecorded(const Job& job) {
         }
         spoken = true;
     }
-    if (spoken) {
+    if (!word.empty() && !WriteCurrent(job, voice::JoinSyllables(word, rate))) {
+        return;
+    }
+    if (spoken || !word.empty()) {
         // As after a synthesised text: the server starts, and plays the text to its end.
         WriteCurrent(job, std::vector<std::int16_t>(static_cast<std::size_t>(rate / 6), 0));
     }
@@ -685,6 +696,52 @@ bool SpeechEngine::SpeakCharacter(const std::string& character, const std::strin
     }
     d.Enqueue(std::move(job));
     return true;
+}
+
+bool SpeechEngine::SpeakWord(const std::string& word, const std::vector<std::string>& syllables) {
+    Impl& d = *m_impl;
+    if (!d.created) {
+        return false;
+    }
+    const std::string utf8 = gbk::ToUtf8(word);
+    const std::vector<std::string> spoken = voice::SpokenSyllables(utf8, syllables);
+    const std::vector<std::string> characters = voice::SplitCharacters(utf8);
+    Impl::Job job;
+    job.voice = d.CurrentSpec();
+    job.wordsPerMinute = WordsPerMinute(d.rate);
+    job.volume = d.volume;
+    job.utf8 = utf8;
+    if (d.HumanCurrent()) {
+        if (spoken.size() != characters.size()) {
+            return Speak(word);
+        }
+        job.human = job.word = true;
+        job.tempo = static_cast<double>(job.wordsPerMinute) / espeakRATE_NORMAL;
+        for (std::size_t i = 0; i < spoken.size(); ++i) {
+            job.pieces.push_back({spoken[i], characters[i]});
+        }
+    } else if (!spoken.empty() && ReadsPinyin(job.voice)) {
+        job.utf8.clear();
+        for (const std::string& syllable : spoken) {
+            job.utf8 += (job.utf8.empty() ? "" : " ") + syllable;
+        }
+    }
+    if (!job.utf8.empty()) {
+        d.Enqueue(std::move(job));
+    }
+    return true;
+}
+
+int SpeechEngine::RecordingLengthMs(const std::string& character, const std::string& pinyin) const {
+    const Impl& d = *m_impl;
+    std::vector<std::int16_t> samples;
+    if (!d.created || !d.HumanCurrent() || !gbk::IsDoubleByteChar(character) ||
+        !d.pack.Read(voice::ReadingFor(character, pinyin), samples)) {
+        return 0;
+    }
+    const double tempo = static_cast<double>(WordsPerMinute(d.rate)) / espeakRATE_NORMAL;
+    return static_cast<int>(static_cast<double>(samples.size()) * 1000 / d.pack.SampleRate() /
+                            tempo);
 }
 
 std::string SpeechEngine::ReadingOf(const std::string& character, const std::string& pinyin) const {

@@ -28,6 +28,7 @@ class SplashWindow;
 class TestController;
 class TipBox;
 class TrayIcon;
+class WordCard;
 struct Services;
 
 class MainWindow final : public QWidget, public PanelHost, public ColourPreview {
@@ -131,10 +132,13 @@ private:
     FunctionPanel* m_functionPanel = nullptr;
     LessonPanel* m_lessonPanel = nullptr;
     TrayIcon* m_tray = nullptr;
+    WordCard* m_wordCard = nullptr;
     bool m_placing = false;
     bool m_boardShown = false;
     bool m_pinyinShown = true;
     bool m_closeAllowed = false;
+    // From the start of a test to its end: clicks on characters then show no word card.
+    bool m_testUnderWay = false;
 
     // Controls of the frame (design names).
     Canvas* 主窗口底板 = nullptr;

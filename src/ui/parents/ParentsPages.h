@@ -146,12 +146,14 @@ public:
     void Refresh();
     QCheckBox* StrokeOrder() const { return m_strokeOrder; }
     QCheckBox* Enlarge() const { return m_enlarge; }
+    QCheckBox* WordCard() const { return m_wordCard; }
 
 private:
     void Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)());
 
     QCheckBox* m_strokeOrder;
     QCheckBox* m_enlarge;
+    QCheckBox* m_wordCard;
 };
 
 } // namespace kivola

@@ -32,11 +32,16 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     m_strokeOrder = new QCheckBox(QStringLiteral("点字时演示笔顺"), this);
     m_strokeOrder->setObjectName(QStringLiteral("ShowsStrokeOrder"));
     m_strokeOrder->setFont(large);
+    m_wordCard = new QCheckBox(QStringLiteral("点字时显示词语"), this);
+    m_wordCard->setObjectName(QStringLiteral("ShowsWordCard"));
+    m_wordCard->setFont(large);
     m_enlarge = new QCheckBox(QStringLiteral("大屏幕上放大画面"), this);
     m_enlarge->setObjectName(QStringLiteral("EnlargesOnLargeScreen"));
     m_enlarge->setFont(large);
     connect(m_strokeOrder, &QCheckBox::toggled, this,
             [this] { Store(m_strokeOrder, SetShowsStrokeOrder, ShowsStrokeOrder); });
+    connect(m_wordCard, &QCheckBox::toggled, this,
+            [this] { Store(m_wordCard, SetShowsWordCard, ShowsWordCard); });
     connect(m_enlarge, &QCheckBox::toggled, this,
             [this] { Store(m_enlarge, SetEnlargesOnLargeScreen, EnlargesOnLargeScreen); });
 
@@ -46,6 +51,11 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     layout->addSpacing(8);
     layout->addWidget(m_strokeOrder);
     layout->addWidget(Note(QStringLiteral("宝宝点黑板上的字时，这个字会一笔一笔地写出来。"), this));
+    layout->addWidget(m_wordCard);
+    layout->addWidget(
+        Note(QStringLiteral("宝宝点字以后，黑板上方出来一张词语卡片：一个带这个字的词语，"
+                            "有的还有图画，并把词语读出来。"),
+             this));
     layout->addWidget(m_enlarge);
     layout->addWidget(Note(QStringLiteral("屏幕很大时，整个画面放大，字也更大。"), this));
     layout->addWidget(Note(QStringLiteral("改动马上存进宝宝的程序的设置文件。"), this));
@@ -56,7 +66,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
 void SettingsPage::Refresh() {
     const QSignalBlocker strokeOrder(m_strokeOrder);
     const QSignalBlocker enlarge(m_enlarge);
+    const QSignalBlocker wordCard(m_wordCard);
     m_strokeOrder->setChecked(ShowsStrokeOrder());
+    m_wordCard->setChecked(ShowsWordCard());
     m_enlarge->setChecked(EnlargesOnLargeScreen());
 }
 
