@@ -12,9 +12,10 @@ namespace kivola::voice {
 inline constexpr int kWordCrossFadeMs = 30;
 
 // The syllables (16-bit mono PCM at sampleRate) joined into one: each syllable but the last
-// is cut crossFadeMs after its last sound (the quiet a synthesised syllable trails is not a
-// pause in the word), and the next one starts crossFadeMs before that cut, fading in while
-// the one before fades out. Empty syllables are passed over.
+// is cut crossFadeMs after its last sound (its last 5 ms within 30 dB of its loudest: what a
+// syllable said alone trails below that is no pause in a word), and the next one starts
+// crossFadeMs before that cut, fading in while the one before fades out. Empty syllables are
+// passed over.
 std::vector<std::int16_t> JoinSyllables(const std::vector<std::vector<std::int16_t>>& syllables,
                                         int sampleRate, int crossFadeMs = kWordCrossFadeMs);
 

@@ -15,8 +15,9 @@
 //     Between the two bytes of the recording exactly the sounds named must be heard, in
 //     order: a syllable's recording ("xue2"), or a word, its syllables' recordings joined as
 //     the program joins them ("xue2+xi2"), as the program plays them at the settings' volume
-//     and rate. Each must match its own model clearly better than the others named and, for
-//     a word, than its syllables in the reverse order. Prints a table; exit code 1 otherwise.
+//     and rate, each heard whole. Each must match its own model clearly better than the
+//     others named (a word: but its own syllables) and, for a word, than its syllables in the
+//     reverse order. Prints a table; exit code 1 otherwise.
 //   kivola_voice_check compare RECORDING CLICKS VOICE_PACK SETTINGS_FILE LESSON...
 //     CLICKS holds the recording's length in bytes at each click ("click BYTES") and at
 //     whatever else was done ("mark BYTES"), one a line. The clicks were on the characters
@@ -331,13 +332,17 @@ int Heard(const std::string& recording, std::size_t fromByte, std::size_t toByte
         const Pcm heard(pcm.begin() + static_cast<std::ptrdiff_t>(begin),
                         pcm.begin() + static_cast<std::ptrdiff_t>(end));
         const double correlation = Correlation(heard, models[k]);
+        // The others named, but not a word's own syllables: they match the part of it that
+        // they are (that the word is heard whole, its length says).
+        std::vector<std::string> reversed = SyllablesOf(names[k]);
         std::vector<std::pair<std::string, Pcm>> others;
         for (std::size_t j = 0; j < names.size(); ++j) {
-            if (names[j] != names[k]) {
+            if (names[j] != names[k] &&
+                (reversed.size() == 1 ||
+                 std::find(reversed.begin(), reversed.end(), names[j]) == reversed.end())) {
                 others.emplace_back(names[j], models[j]);
             }
         }
-        std::vector<std::string> reversed = SyllablesOf(names[k]);
         if (reversed.size() > 1) {
             std::reverse(reversed.begin(), reversed.end());
             Pcm samples;

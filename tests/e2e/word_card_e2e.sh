@@ -48,16 +48,16 @@ look_and_listen() {
     sleep 1
     card_area "$E2E_WORK/bare.png"
 
-    # 学: the syllable, then the card and the word.
+    # 学: the syllable, then the card and the word. The screen is looked at while nothing
+    # plays: a screenshot takes the processor from the sound on a busy machine.
     mark click
     e2e_click "$(cell_x 4)" "$(cell_y 4)"
     xdotool mousemove 0 0
-    sleep 0.3
+    sleep 0.2
     card_shown && e2e_fail "the card came before the syllable"
-    sleep 1.2
+    heard_after click 2
     card_shown || e2e_fail "no card after a click on 学"
     e2e_keep picture
-    heard_after click 2
 
     # A click on the card reads the word again; the card stays.
     mark card
@@ -70,10 +70,9 @@ look_and_listen() {
     mark plain
     e2e_click "$(cell_x 1)" "$(cell_y 1)"
     xdotool mousemove 0 0
-    sleep 1.5
+    heard_after plain 2
     card_shown || e2e_fail "no card after a click on 宝"
     e2e_keep plain
-    heard_after plain 2
 
     # A click elsewhere on the board takes the card away.
     e2e_click 400 520

@@ -269,9 +269,8 @@ TEST_F(VoiceEngineTest, WordIsItsSyllablesJoinedWithTheirToneChanges) {
     Pcm expected = voice::JoinSyllables({ma, neutral}, kRate);
     expected.resize(expected.size() + kRate / 6, 0);
     const Pcm mama = Play([&] { engine->SpeakWord(G("妈妈"), {"ma1", "ma5"}); });
-    const std::size_t fade = kRate * voice::kWordCrossFadeMs / 1000;
-    ASSERT_GT(ma.size(), fade);
-    EXPECT_TRUE(StartsWith(mama, Pcm(ma.begin(), ma.end() - static_cast<long>(fade))));
+    // The recording as it is, until the fade to espeak-ng's syllable.
+    EXPECT_TRUE(StartsWith(mama, Pcm(ma.begin(), ma.begin() + kRate / 5)));
     EXPECT_TRUE(Similar(mama, expected)) << Describe(mama, expected);
     // A word book line whose syllables do not match its characters: read as a text.
     EXPECT_EQ(Play([&] { engine->SpeakWord(G("学习"), {"xue2"}); }),

@@ -101,13 +101,14 @@ constexpr int kRate = 22050;
 constexpr std::size_t kFade = kRate * kWordCrossFadeMs / 1000;
 
 // A syllable: a steady tone of sounding samples (whole 5 ms frames of 110, so that its last
-// sound ends where it does), then quiet samples of silence.
-std::vector<std::int16_t> Syllable(std::size_t sounding, int amplitude, std::size_t quiet = 0) {
+// sound ends where it does), then quiet samples of silence, or of a murmur at floor.
+std::vector<std::int16_t> Syllable(std::size_t sounding, int amplitude, std::size_t quiet = 0,
+                                   int floor = 0) {
     std::vector<std::int16_t> samples;
-    for (std::size_t i = 0; i < sounding; ++i) {
-        samples.push_back(static_cast<std::int16_t>(amplitude * std::sin(i * 0.3)));
+    for (std::size_t i = 0; i < sounding + quiet; ++i) {
+        const int level = i < sounding ? amplitude : floor;
+        samples.push_back(static_cast<std::int16_t>(level * std::sin(i * 0.3)));
     }
-    samples.resize(samples.size() + quiet, 0);
     return samples;
 }
 
@@ -141,15 +142,22 @@ TEST(WordJoinTest, SyllablesOverlapByTheCrossFade) {
     EXPECT_LT(joined[a.size() - 1], -5500);
 }
 
-// A synthesised syllable trails a long quiet: it is no pause inside the word. The last
-// syllable keeps its own end.
+// A synthesised syllable trails a long silence, a recorded one a murmur of breath and room
+// 40 dB down: neither is a pause inside the word. The last syllable keeps its own end.
 TEST(WordJoinTest, TrailingQuietIsNoPauseInTheWord) {
-    const std::vector<std::vector<std::int16_t>> syllables = {Syllable(6600, 8000, 5500),
-                                                              Syllable(5500, 8000, 4400)};
-    const std::vector<std::int16_t> joined = JoinSyllables(syllables, kRate);
-    ASSERT_EQ(joined.size(), (6600 + kFade) + (5500 + 4400) - kFade);
-    EXPECT_LT(LongestQuiet({joined.begin(), joined.end() - 4400}), kFade);
-    EXPECT_EQ(LongestQuiet(joined), 4400u);
+    for (int floor : {0, 80}) {
+        SCOPED_TRACE(floor);
+        const std::vector<std::vector<std::int16_t>> syllables = {Syllable(6600, 8000, 5500, floor),
+                                                                  Syllable(5500, 8000, 4400)};
+        const std::vector<std::int16_t> joined = JoinSyllables(syllables, kRate);
+        ASSERT_EQ(joined.size(), (6600 + kFade) + (5500 + 4400) - kFade);
+        EXPECT_LT(LongestQuiet({joined.begin(), joined.end() - 4400}), kFade);
+        EXPECT_EQ(LongestQuiet(joined), 4400u);
+    }
+    // A syllable that only fades by 20 dB is still sounding: it is kept whole.
+    const std::vector<std::int16_t> soft = Syllable(6600, 8000, 2200, 800);
+    EXPECT_EQ(JoinSyllables({soft, Syllable(1100, 8000)}, kRate).size(),
+              soft.size() + 1100 - kFade);
 }
 
 TEST(WordJoinTest, EdgeCases) {

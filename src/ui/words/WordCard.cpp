@@ -139,12 +139,13 @@ void WordCard::OfferFor(const std::string& character, const std::string& pinyin,
     m_highlight = QString::fromStdString(utf8);
     m_cellCentre = cell.center().x();
     Layout();
-    int syllableMs = 0;
-    if (m_speech != nullptr) {
-        syllableMs = m_speech->RecordingLengthMs(character, pinyin);
-        syllableMs = syllableMs > 0 ? syllableMs : kSyllableMs;
-    }
-    m_showTimer.start(syllableMs + m_pauseMs);
+    const int recordingMs =
+        m_speech != nullptr ? m_speech->RecordingLengthMs(character, pinyin) : 0;
+    m_syllableHeard = recordingMs > 0;
+    m_showTimer.start((m_speech == nullptr ? 0
+                       : m_syllableHeard   ? recordingMs
+                                           : kSyllableMs) +
+                      m_pauseMs);
     if (!m_watching) {
         qApp->installEventFilter(this);
         m_watching = true;
@@ -200,6 +201,11 @@ void WordCard::Layout() {
 void WordCard::ShowCard() {
     show();
     raise();
+    // A recording's length is known, so it has been heard: the word starts on a fresh
+    // stream. Any other syllable may still be playing, and the word waits behind it.
+    if (m_syllableHeard && m_speech != nullptr) {
+        m_speech->Stop();
+    }
     Read();
     m_hideTimer.start();
     emit Shown();

@@ -101,6 +101,7 @@ private:
     int m_characterPixels = 64;
 
     int m_pauseMs = kPauseMs;
+    bool m_syllableHeard = false; // when the card comes: the syllable's recording has ended
     QTimer m_showTimer;
     QTimer m_hideTimer;
     bool m_watching = false;

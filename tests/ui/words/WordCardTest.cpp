@@ -260,32 +260,52 @@ private slots:
         QVERIFY(CardCameFor(4));
     }
 
-    // The card reads its word when it comes, without cutting the syllable before it; a touch
-    // reads it again from its start.
+    // The card reads its word when it comes, once the syllable before it has been heard: after
+    // the recording, on a fresh stream (Stop first); after espeak-ng's syllable, whose length
+    // is not known, queued behind it. A touch reads the word again from its start.
+    void cardReadsItsWord_data() {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("the recorded voice") << true;
+        QTest::newRow("espeak-ng") << false;
+    }
     void cardReadsItsWord() {
+        QFETCH(bool, recorded);
         m_capture = std::make_shared<Capture>();
-        m_engine = std::make_unique<SpeechEngine>(std::make_unique<CaptureOutput>(m_capture));
+        m_engine = std::make_unique<SpeechEngine>(std::make_unique<CaptureOutput>(m_capture), "",
+                                                  recorded ? KIVOLA_VOICE_PACK : "none.pack");
         m_engine->Create();
         m_world.services.speech = m_engine.get();
         MakeWindow();
-        Card()->SetPauseMs(100);
         const int discards = m_capture->Discards();
         ClickCell(4);
-        // The click's own Stop, then the syllable; the word follows it without another.
         QCOMPARE(m_capture->Discards(), discards + 1);
+        QVERIFY(m_engine->WaitUntilIdle(10000));
+        const Pcm syllable = m_capture->Last();
         QTRY_VERIFY(Card()->isVisible());
         QVERIFY(m_engine->WaitUntilIdle(10000));
-        QCOMPARE(m_capture->Discards(), discards + 1);
-        const Pcm both = m_capture->Last();
-        QVERIFY(SplitIntoSounds(both, 22050 / 10).size() >= 2);
+        QCOMPARE(m_capture->Discards(), discards + (recorded ? 2 : 1));
+        // The syllable whole, then the word: on a stream of its own, or behind it.
+        const std::vector<Pcm> pieces = m_capture->pieces; // the engine is idle
+        const Pcm& last = pieces.back();
+        if (recorded) {
+            QCOMPARE(pieces[pieces.size() - 2], syllable);
+        } else {
+            QVERIFY(last.size() > syllable.size());
+            QVERIFY(std::equal(syllable.begin(), syllable.end(), last.begin()));
+        }
+        const Pcm first = m_capture->Last();
 
         QTest::mouseClick(Card(), Qt::LeftButton);
-        QCOMPARE(m_capture->Discards(), discards + 2);
+        QCOMPARE(m_capture->Discards(), discards + (recorded ? 3 : 2));
         QVERIFY(m_engine->WaitUntilIdle(10000));
-        // The word alone this time.
         const Pcm again = m_capture->Last();
         QVERIFY(CountLoud(again) > 1000);
-        QVERIFY(CountLoud(again) < CountLoud(both));
+        // The word alone, as it was read when the card came.
+        if (recorded) {
+            QCOMPARE(again, first);
+        } else {
+            QVERIFY(CountLoud(again) < CountLoud(first));
+        }
     }
 };
 
