@@ -60,10 +60,11 @@ shoot() {
         sleep 0.8
         ;;
     word | word-picture)
-        # A click on 学 (cell 4) or 心 (cell 10); the card comes after the syllable.
+        # A click on 学 (cell 4) or 心 (cell 10); the card comes after the syllable and stays
+        # six seconds, long enough for the character to have written itself.
         if [ "$mode" = word ]; then e2e_click 535 227; else e2e_click 675 397; fi
         xdotool mousemove 0 $((E2E_H - 1))
-        sleep 1.6
+        sleep 5
         ;;
     editor)
         e2e_open_editor
