@@ -8,6 +8,9 @@
 #   scripts/screenshot.sh speech  docs/screenshot-speech.png, the speech settings over the board
 #   scripts/screenshot.sh tip     docs/screenshot-tip.png, the tip of the test button
 #   scripts/screenshot.sh editor  docs/screenshot-editor.png, the lesson editor, row 3 typed into
+#   scripts/screenshot.sh word    docs/screenshot-word.png, the word card of 学 on the greeting board
+#   scripts/screenshot.sh word-picture  docs/screenshot-word-picture.png, the word card of 心,
+#                                 with its picture
 # Builds nothing: run `make build` first (BUILD=dir picks another build directory).
 set -u
 
@@ -56,6 +59,13 @@ shoot() {
         e2e_move 760 560
         sleep 0.8
         ;;
+    word | word-picture)
+        # A click on 学 (cell 4) or 心 (cell 10); the card comes after the syllable and stays
+        # six seconds, long enough for the character to have written itself.
+        if [ "$mode" = word ]; then e2e_click 535 227; else e2e_click 675 397; fi
+        xdotool mousemove 0 $((E2E_H - 1))
+        sleep 5
+        ;;
     editor)
         e2e_open_editor
         window=$E2E_WIN
@@ -71,17 +81,17 @@ e2e_dispatch "$@"
 mode="${1:-board}"
 case "$mode" in
 board) out="$root/docs/screenshot.png" ;;
-test | name | speech | tip | editor) out="$root/docs/screenshot-$mode.png" ;;
+test | name | speech | tip | editor | word | word-picture) out="$root/docs/screenshot-$mode.png" ;;
 *)
-    echo "usage: $0 [board|test|name|speech|tip|editor]" >&2
+    echo "usage: $0 [board|test|name|speech|tip|editor|word|word-picture]" >&2
     exit 2
     ;;
 esac
 
 e2e_need_tools
 e2e_prepare
-for companion in voice.pack 笔顺.dat 课本.dat; do
-    [ -f "$KIVOLA_BIN_DIR/$companion" ] && cp "$KIVOLA_BIN_DIR/$companion" "$E2E_DIR/"
+for companion in voice.pack 笔顺.dat 课本.dat 词语.dat 图画; do
+    [ -e "$KIVOLA_BIN_DIR/$companion" ] && cp -r "$KIVOLA_BIN_DIR/$companion" "$E2E_DIR/"
 done
 mkdir -p "$root/docs"
 e2e_under_x shoot "$mode" "$out" || exit 1

@@ -4,6 +4,7 @@
 #include "assets/Assets.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,11 @@ QImage NameBackground();                    // 411x200
 QImage NameOkPicture(const QString& state); // 184x46, normal|hover|pressed
 QImage EditorBackground();                  // 359x500
 QImage TipIcons();                          // 128x384: 43 icons of 32x32, four a row
+
+// The word card's face filling card: a cream paper card pinned at its top corners, a round
+// white plate for a picture at plate (none when plate is empty) and a small loudspeaker at its
+// lower right. Painted by the card itself, at its size.
+void WordCardFace(QPainter& p, const QRectF& card, const QRectF& plate);
 
 QImage IconPicture(int size);
 QImage CursorPicture(CursorId id); // 32x32

@@ -7,6 +7,8 @@
 #include "speech/RecordedVoice.h"
 #include "speech/StandardVoice.h"
 #include "voice/Readings.h"
+#include "voice/ToneSandhi.h"
+#include "voice/WordJoin.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -115,7 +117,8 @@ struct SpeechEngine::Impl {
     }
 
     void SpeakSynthesized(std::string utf8);
-    void SpeakRecorded(std::vector<Piece> pieces);
+    // word: the pieces are one word, joined by a short cross-fade instead of gaps.
+    void SpeakRecorded(std::vector<Piece> pieces, bool word = false);
 };
 
 // espeak-ng reads the text; its sound goes to the output as it is made, a batch at a time.
@@ -148,14 +151,15 @@ void SpeechEngine::Impl::SpeakSynthesized(std::string utf8) {
 
 // Each syllable is made whole (read, stretched, or made in the neutral tone) before any of
 // it goes to the output; they go a batch at a time, with the gaps between them and, after
-// the last, the silence that ends the text.
-void SpeechEngine::Impl::SpeakRecorded(std::vector<Piece> pieces) {
-    playback->Push([this, pieces = std::move(pieces), tempo = Tempo(),
+// the last, the silence that ends the text. A word's syllables are joined whole first.
+void SpeechEngine::Impl::SpeakRecorded(std::vector<Piece> pieces, bool word) {
+    playback->Push([this, pieces = std::move(pieces), word, tempo = Tempo(),
                     wpm = espeak::WordsPerMinute(rate), volume = volume](std::uint64_t at) {
         const int sampleRate = espeak::SampleRate();
         const auto gap = static_cast<std::size_t>(sampleRate * kSyllableGapMs / 1000 / tempo);
         const auto batch = static_cast<std::size_t>(sampleRate * kBatchMs / 1000);
         std::vector<std::int16_t> held;
+        std::vector<std::vector<std::int16_t>> syllables; // a word's, joined at the end
         bool spoken = false;
         int previousTone = 0;
         for (const Piece& piece : pieces) {
@@ -169,6 +173,10 @@ void SpeechEngine::Impl::SpeakRecorded(std::vector<Piece> pieces) {
                 continue;
             }
             Scale(samples, volume);
+            if (word) {
+                syllables.push_back(std::move(samples));
+                continue;
+            }
             if (spoken) {
                 held.insert(held.end(), gap, 0);
             }
@@ -180,6 +188,10 @@ void SpeechEngine::Impl::SpeakRecorded(std::vector<Piece> pieces) {
                 }
                 held.clear();
             }
+        }
+        if (!syllables.empty()) {
+            held = voice::JoinSyllables(syllables, sampleRate);
+            spoken = true;
         }
         if (spoken) {
             held.insert(held.end(), TrailingSilence(sampleRate), 0);
@@ -345,6 +357,50 @@ bool SpeechEngine::SpeakCharacter(const std::string& character, const std::strin
         d.SpeakSynthesized(std::move(utf8));
     }
     return true;
+}
+
+bool SpeechEngine::SpeakWord(const std::string& word, const std::vector<std::string>& syllables) {
+    Impl& d = *m_impl;
+    if (!d.created) {
+        return false;
+    }
+    const std::string utf8 = gbk::ToUtf8(word);
+    const std::vector<std::string> spoken = voice::SpokenSyllables(utf8, syllables);
+    const std::vector<std::string> characters = voice::SplitCharacters(utf8);
+    if (utf8.empty()) {
+        return true;
+    }
+    if (d.HumanCurrent()) {
+        if (spoken.size() != characters.size()) {
+            return Speak(word);
+        }
+        std::vector<Impl::Piece> pieces;
+        for (std::size_t i = 0; i < spoken.size(); ++i) {
+            pieces.push_back({spoken[i], characters[i]});
+        }
+        d.SpeakRecorded(std::move(pieces), true);
+    } else if (!spoken.empty() && espeak::ReadsPinyin(d.CurrentSpec())) {
+        std::string text;
+        for (const std::string& syllable : spoken) {
+            text += (text.empty() ? "" : " ") + syllable;
+        }
+        d.SpeakSynthesized(std::move(text));
+    } else {
+        d.SpeakSynthesized(utf8);
+    }
+    return true;
+}
+
+int SpeechEngine::RecordingLengthMs(const std::string& character, const std::string& pinyin) const {
+    const Impl& d = *m_impl;
+    std::vector<std::int16_t> samples;
+    if (!d.created || !d.HumanCurrent() || !gbk::IsDoubleByteChar(character) ||
+        !d.recorded.Pack().Read(voice::ReadingFor(character, pinyin), samples) ||
+        d.recorded.Pack().SampleRate() <= 0) {
+        return 0;
+    }
+    return static_cast<int>(static_cast<double>(samples.size()) * 1000 /
+                            d.recorded.Pack().SampleRate() / d.Tempo());
 }
 
 std::string SpeechEngine::ReadingOf(const std::string& character, const std::string& pinyin) const {

@@ -52,6 +52,14 @@ public:
     // most common reading. Other voices read the character; a character that is not one
     // double-byte character is read as Speak reads it.
     bool SpeakCharacter(const std::string& character, const std::string& pinyin);
+    // Queues a word (GBK) read as syllables (numbered pinyin, one per character, each as it
+    // is read alone): the recorded voice says them with the tones they change to beside each
+    // other, joined by a short cross-fade; a Mandarin espeak-ng voice reads those syllables
+    // as numbered pinyin; other voices read the word.
+    bool SpeakWord(const std::string& word, const std::vector<std::string>& syllables);
+    // How long SpeakCharacter plays with the current voice and rate, in milliseconds, when it
+    // plays a recording; 0 when espeak-ng would read it (its length is known once it is made).
+    int RecordingLengthMs(const std::string& character, const std::string& pinyin) const;
     // What SpeakCharacter would play with the current voice: "recording:zhang3" for a
     // recording, "espeak:zhang3" for numbered pinyin, "espeak:" and the character (UTF-8)
     // when espeak-ng reads the character itself. For tests; empty when creation failed.

@@ -8,6 +8,16 @@
 //     Returns once two seconds have been recorded after byte FROM_BYTE and the last 0.6 s
 //     of them are quiet (exit code 1 when that takes 30 s): whatever the program played
 //     before has been heard.
+//   kivola_voice_check sounds RECORDING FROM_BYTE COUNT
+//     As wait, once COUNT sounds have been heard after FROM_BYTE, the last followed by 0.6 s
+//     of quiet.
+//   kivola_voice_check heard RECORDING FROM_BYTE TO_BYTE VOICE_PACK SETTINGS_FILE SOUND...
+//     Between the two bytes of the recording exactly the sounds named must be heard, in
+//     order: a syllable's recording ("xue2"), or a word, its syllables' recordings joined as
+//     the program joins them ("xue2+xi2"), as the program plays them at the settings' volume
+//     and rate, each heard whole. Each must match its own model clearly better than the
+//     others named (a word: but its own syllables) and, for a word, than its syllables in the
+//     reverse order. Prints a table; exit code 1 otherwise.
 //   kivola_voice_check compare RECORDING CLICKS VOICE_PACK SETTINGS_FILE LESSON...
 //     CLICKS holds the recording's length in bytes at each click ("click BYTES") and at
 //     whatever else was done ("mark BYTES"), one a line. The clicks were on the characters
@@ -26,6 +36,7 @@
 #include "voice/Readings.h"
 #include "voice/TimeStretch.h"
 #include "voice/VoicePack.h"
+#include "voice/WordJoin.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +72,7 @@ Pcm ReadPcm(const std::string& path, std::size_t fromByte = 0) {
     return pcm;
 }
 
-int Wait(const std::string& recording, std::size_t fromByte, bool sound) {
+int Wait(const std::string& recording, std::size_t fromByte, bool sound, std::size_t count = 1) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::size_t sounds = 0;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -69,7 +80,7 @@ int Wait(const std::string& recording, std::size_t fromByte, bool sound) {
         const std::vector<Sound> heard = SplitIntoSounds(pcm, kGap);
         sounds = heard.size();
         const std::size_t quiet = heard.empty() ? pcm.size() : pcm.size() - heard.back().last;
-        if (quiet > kQuietAfter && (sound ? !heard.empty() : pcm.size() > 2 * kRate)) {
+        if (quiet > kQuietAfter && (sound ? heard.size() >= count : pcm.size() > 2 * kRate)) {
             return 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -271,6 +282,123 @@ int Compare(const std::string& recording, const std::string& clicksPath,
     return good ? 0 : 1;
 }
 
+// The syllables of a sound's name: "xue2+xi2" gives xue2 and xi2.
+std::vector<std::string> SyllablesOf(const std::string& name) {
+    std::vector<std::string> syllables;
+    std::size_t from = 0;
+    for (std::size_t plus; (plus = name.find('+', from)) != std::string::npos; from = plus + 1) {
+        syllables.push_back(name.substr(from, plus - from));
+    }
+    syllables.push_back(name.substr(from));
+    return syllables;
+}
+
+int Heard(const std::string& recording, std::size_t fromByte, std::size_t toByte,
+          const std::string& packPath, const std::string& settings,
+          const std::vector<std::string>& names) {
+    voice::VoicePack pack;
+    if (!pack.Open(packPath) || pack.SampleRate() != kRate) {
+        std::printf("no voice pack at %s\n", packPath.c_str());
+        return 1;
+    }
+    SettingsPath = settings;
+    const int volume = ReadingVolume();
+    const double tempo = Tempo(ReadingRate());
+    // A sound as the program plays it: its syllables' recordings, stretched and scaled, joined
+    // when there are more than one.
+    const auto model = [&](const std::vector<std::string>& syllables, Pcm& joined) {
+        std::vector<Pcm> parts;
+        for (const std::string& syllable : syllables) {
+            Pcm samples;
+            if (!pack.Read(syllable, samples)) {
+                std::printf("no recording of %s\n", syllable.c_str());
+                return false;
+            }
+            samples = voice::Stretch(samples, kRate, tempo);
+            for (std::int16_t& v : samples) {
+                v = static_cast<std::int16_t>(v * volume / 100);
+            }
+            parts.push_back(std::move(samples));
+        }
+        joined = parts.size() == 1 ? parts[0] : voice::JoinSyllables(parts, kRate);
+        return true;
+    };
+    std::vector<Pcm> models;
+    for (const std::string& name : names) {
+        models.emplace_back();
+        if (!model(SyllablesOf(name), models.back())) {
+            return 1;
+        }
+    }
+
+    const Pcm all = ReadPcm(recording, fromByte);
+    const Pcm pcm(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(
+                                                 std::min(all.size(), (toByte - fromByte) / 2)));
+    const std::vector<Sound> sounds = SplitIntoSounds(pcm, kGap);
+    if (sounds.size() != names.size()) {
+        std::printf("%zu sounds heard, %zu expected:", sounds.size(), names.size());
+        for (const Sound& s : sounds) {
+            std::printf(" at %.2f s for %.0f ms", static_cast<double>(s.first) / kRate,
+                        Ms(s.last - s.first + 1));
+        }
+        std::printf("\n");
+        return 1;
+    }
+    std::printf("%-4s%-20s%-7s%-24s%-10s%-10s%s\n", "", "sound", "corr", "best other", "heard ms",
+                "played ms", "heard/played");
+    bool good = true;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        // From a little before the sound to the next one.
+        const std::size_t begin = sounds[k].first > kGap / 2 ? sounds[k].first - kGap / 2 : 0;
+        const std::size_t end = k + 1 < sounds.size() ? sounds[k + 1].first - kGap / 2 : pcm.size();
+        const Pcm heard(pcm.begin() + static_cast<std::ptrdiff_t>(begin),
+                        pcm.begin() + static_cast<std::ptrdiff_t>(end));
+        const double correlation = Correlation(heard, models[k]);
+        // The others named, but not a word's own syllables: they match the part of it that
+        // they are (that the word is heard whole, its length says).
+        std::vector<std::string> reversed = SyllablesOf(names[k]);
+        std::vector<std::pair<std::string, Pcm>> others;
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            if (names[j] != names[k] &&
+                (reversed.size() == 1 ||
+                 std::find(reversed.begin(), reversed.end(), names[j]) == reversed.end())) {
+                others.emplace_back(names[j], models[j]);
+            }
+        }
+        if (reversed.size() > 1) {
+            std::reverse(reversed.begin(), reversed.end());
+            Pcm samples;
+            if (!model(reversed, samples)) {
+                return 1;
+            }
+            std::string name;
+            for (const std::string& syllable : reversed) {
+                name += (name.empty() ? "" : "+") + syllable;
+            }
+            others.emplace_back(name, samples);
+        }
+        double other = 0;
+        std::string otherName = "-";
+        for (const auto& [name, samples] : others) {
+            const double c = Correlation(heard, samples);
+            if (c > other) {
+                other = c;
+                otherName = name;
+            }
+        }
+        const std::size_t heardLength = sounds[k].last - sounds[k].first + 1;
+        const std::size_t playedLength = Length(SplitIntoSounds(models[k], kGap));
+        const double ratio = static_cast<double>(heardLength) / static_cast<double>(playedLength);
+        const bool right = correlation > 0.9 && other < correlation - 0.2;
+        const bool whole = std::abs(ratio - 1) < 0.05;
+        good = good && right && whole;
+        std::printf("%-4zu%-20s%-7.3f%-16s%-8.3f%-10.0f%-10.0f%.3f%s%s\n", k + 1, names[k].c_str(),
+                    correlation, otherName.c_str(), other, Ms(heardLength), Ms(playedLength), ratio,
+                    right ? "" : "  NOT ITS SOUND", whole ? "" : "  NOT WHOLE");
+    }
+    return good ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -278,10 +406,22 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && (args[0] == "wait" || args[0] == "quiet")) {
         return Wait(args[1], std::strtoul(args[2].c_str(), nullptr, 10), args[0] == "wait");
     }
+    if (args.size() == 4 && args[0] == "sounds") {
+        return Wait(args[1], std::strtoul(args[2].c_str(), nullptr, 10), true,
+                    std::strtoul(args[3].c_str(), nullptr, 10));
+    }
+    if (args.size() >= 7 && args[0] == "heard") {
+        return Heard(args[1], std::strtoul(args[2].c_str(), nullptr, 10),
+                     std::strtoul(args[3].c_str(), nullptr, 10), args[4], args[5],
+                     {args.begin() + 6, args.end()});
+    }
     if (args.size() >= 6 && args[0] == "compare") {
         return Compare(args[1], args[2], args[3], args[4], {args.begin() + 5, args.end()});
     }
     std::fprintf(stderr, "usage: kivola_voice_check wait|quiet RECORDING FROM_BYTE\n"
+                         "       kivola_voice_check sounds RECORDING FROM_BYTE COUNT\n"
+                         "       kivola_voice_check heard RECORDING FROM_BYTE TO_BYTE VOICE_PACK "
+                         "SETTINGS SOUND...\n"
                          "       kivola_voice_check compare RECORDING CLICKS VOICE_PACK "
                          "SETTINGS LESSON...\n");
     return 2;

@@ -15,6 +15,7 @@
 #include "voice/NeutralTone.h"
 #include "voice/Readings.h"
 #include "voice/VoicePack.h"
+#include "voice/WordJoin.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,89 @@ TEST_F(VoiceEngineTest, TextIsReadSyllableBySyllable) {
     const Pcm de = Play([&] { engine->Speak(G("的")); });
     ASSERT_GT(CountLoud(de), 500u);
     EXPECT_NEAR(voice::ActiveLevelDb(de.data(), de.size(), kRate), pack.LevelDb(), 2.0);
+}
+
+// A word: the recordings of its syllables as they are said together, joined into one sound
+// by the cross-fade, then the silence after a text; espeak-ng reads what has no recording.
+TEST_F(VoiceEngineTest, WordIsItsSyllablesJoinedWithTheirToneChanges) {
+    ASSERT_TRUE(engine->SetRate(0));
+    const struct {
+        const char* word;
+        std::vector<std::string> syllables;
+        std::vector<std::string> played;
+    } cases[] = {
+        {"学习", {"xue2", "xi2"}, {"xue2", "xi2"}},
+        {"你好", {"ni3", "hao3"}, {"ni2", "hao3"}},
+        {"一个", {"yi1", "ge4"}, {"yi2", "ge4"}},
+        {"不好", {"bu4", "hao3"}, {"bu4", "hao3"}},
+        {"展览馆", {"zhan3", "lan3", "guan3"}, {"zhan2", "lan2", "guan3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::vector<Pcm> recordings;
+        for (const std::string& syllable : c.played) {
+            recordings.push_back(Recording(syllable));
+            ASSERT_FALSE(recordings.back().empty()) << syllable;
+        }
+        const Pcm joined = voice::JoinSyllables(recordings, kRate);
+        const Pcm played = Play([&] { engine->SpeakWord(G(c.word), c.syllables); });
+        EXPECT_TRUE(StartsWith(played, joined));
+        EXPECT_EQ(CountLoud(played, joined.size()), 0u);
+        EXPECT_GT(played.size(), joined.size() + kRate / 10);
+    }
+    // 妈妈 ma1 ma5: no recording of ma5; espeak-ng's, as a click on 妈 shown "ma" plays it,
+    // is joined to the recording of ma1 like a recording.
+    const Pcm ma = Recording("ma1");
+    Pcm neutral = Click("妈", "ma");
+    ASSERT_GT(neutral.size(), static_cast<std::size_t>(kRate / 6));
+    neutral.resize(neutral.size() - kRate / 6);
+    Pcm expected = voice::JoinSyllables({ma, neutral}, kRate);
+    expected.resize(expected.size() + kRate / 6, 0);
+    const Pcm mama = Play([&] { engine->SpeakWord(G("妈妈"), {"ma1", "ma5"}); });
+    // The recording as it is, until the fade to espeak-ng's syllable.
+    EXPECT_TRUE(StartsWith(mama, Pcm(ma.begin(), ma.begin() + kRate / 5)));
+    EXPECT_TRUE(Similar(mama, expected)) << Describe(mama, expected);
+    // A word book line whose syllables do not match its characters: read as a text.
+    EXPECT_EQ(Play([&] { engine->SpeakWord(G("学习"), {"xue2"}); }),
+              Play([&] { engine->Speak(G("学习")); }));
+}
+
+// How long a click's recording plays, known before it is heard (the word card waits for it):
+// the recording's length at the rate; nothing for what espeak-ng reads.
+TEST_F(VoiceEngineTest, RecordingLengthFollowsTheRate) {
+    const Pcm xue = Recording("xue2");
+    for (int rate : {0, -10, 10}) {
+        SCOPED_TRACE(rate);
+        ASSERT_TRUE(engine->SetRate(rate));
+        // What a click plays before the silence after every text.
+        const Pcm played = Click("学", "xué");
+        ASSERT_GT(played.size(), static_cast<std::size_t>(kRate / 6));
+        const double playedMs = 1000.0 * static_cast<double>(played.size() - kRate / 6) / kRate;
+        const int lengthMs = engine->RecordingLengthMs(G("学"), G("xué"));
+        EXPECT_NEAR(lengthMs, playedMs, 5);
+        if (rate == 0) {
+            EXPECT_EQ(lengthMs, static_cast<int>(xue.size() * 1000 / kRate));
+        }
+    }
+    EXPECT_EQ(engine->RecordingLengthMs(G("的"), G("de")), 0);
+    EXPECT_EQ(engine->RecordingLengthMs(G("学习"), G("xué")), 0);
+    ASSERT_TRUE(engine->SelectVoice(G(kStandardChineseVoice)));
+    EXPECT_EQ(engine->RecordingLengthMs(G("学"), G("xué")), 0);
+}
+
+// espeak-ng's Mandarin voice reads a word as its syllables with their tone changes in
+// numbered pinyin; the Cantonese voice reads the word.
+TEST_F(VoiceEngineTest, EspeakVoicesReadTheWord) {
+    ASSERT_TRUE(engine->SelectVoice(G(kStandardChineseVoice)));
+    ASSERT_TRUE(engine->SetRate(0));
+    const Pcm word = Play([&] { engine->SpeakWord(G("小狗"), {"xiao3", "gou3"}); });
+    const Pcm pinyin = Play([&] { engine->Speak("xiao2 gou3"); });
+    EXPECT_TRUE(Similar(word, pinyin)) << Describe(word, pinyin);
+    if (engine->SelectVoice(G("中文粤语"))) {
+        const Pcm cantonese = Play([&] { engine->SpeakWord(G("小狗"), {"xiao3", "gou3"}); });
+        const Pcm text = Play([&] { engine->Speak(G("小狗")); });
+        EXPECT_TRUE(Similar(cantonese, text)) << Describe(cantonese, text);
+    }
 }
 
 // A recording whose samples are damaged is read by espeak-ng instead, never played.

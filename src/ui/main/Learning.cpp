@@ -16,6 +16,7 @@
 #include "ui/secondary/ExitConfirmWindow.h"
 #include "ui/secondary/TrayIcon.h"
 #include "ui/strokes/StrokeAnimator.h"
+#include "ui/words/WordCard.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -57,12 +58,18 @@ void MainWindow::OnCharacterClicked(ClickLabel* cell) {
     // The red answer of the last won test goes back to the character colour.
     m_board->ClearAnswerMark();
     RecordHeard(m_services.record, *m_board, cell);
+    const ClickLabel* pinyinCell = m_board->Cell(1000 + TagOf(cell));
+    const std::string pinyin = pinyinCell ? FromQ(pinyinCell->text()) : "";
     if (m_services.speech != nullptr) {
         m_services.speech->Stop();
-        const ClickLabel* pinyin = m_board->Cell(1000 + TagOf(cell));
-        m_services.speech->SpeakCharacter(FromQ(cell->text()), pinyin ? FromQ(pinyin->text()) : "");
+        m_services.speech->SpeakCharacter(FromQ(cell->text()), pinyin);
     }
     m_board->Strokes().Play(cell, ProgramFolder());
+    // After the syllable, a word that holds the character (not in a test: the clicks are its).
+    if (!m_testUnderWay) {
+        m_wordCard->OfferFor(FromQ(cell->text()), pinyin,
+                             QRect(cell->mapTo(主窗口底板, QPoint()), cell->size()));
+    }
 }
 
 void MainWindow::OpenHelp() {

@@ -35,6 +35,7 @@
 #include "ui/settings/FontWindow.h"
 #include "ui/settings/SpeechSettingsWindow.h"
 #include "ui/settings/UserNameWindow.h"
+#include "ui/words/WordCard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -133,14 +134,18 @@ void MainWindow::CreateControls() {
     // greeting and the clock are never cut.
     画板背景->raise();
     m_board->raise();
+    m_wordCard = new WordCard(主窗口底板, m_services.speech, ProgramFolder());
 
     m_test = new TestController(主窗口底板, m_board, m_services);
     connect(m_test, &TestController::TestStarted, this, [this] {
+        m_testUnderWay = true;
+        m_wordCard->Dismiss();
         SetPinyinShown(false);
         SetTestButtonsEnabled(false);
         SetSettingsButtonsDisabled(true);
     });
     connect(m_test, &TestController::TestWon, this, [this] {
+        m_testUnderWay = false;
         SetTestButtonsEnabled(true);
         SetSettingsButtonsDisabled(false);
     });
@@ -357,6 +362,8 @@ void MainWindow::SetTestButtonsEnabled(bool enabled) {
 }
 
 void MainWindow::ReturnToLearning() {
+    m_testUnderWay = false;
+    m_wordCard->Dismiss();
     m_board->ShowLesson();
     m_test->EndTest();
     SetTestButtonsEnabled(true);
@@ -371,6 +378,7 @@ void MainWindow::ApplyDisplayFont() {
     const QString family = ToQ(face);
     m_test->SetTargetFace(family, vertical);
     m_board->SetCharacterFace(family, vertical);
+    m_wordCard->SetFace(family);
 }
 
 void MainWindow::ApplyColours(bool useSystemColours) {

@@ -31,6 +31,7 @@ class SplashWindow;
 class TestController;
 class TipBox;
 class TrayIcon;
+class WordCard;
 struct Services;
 
 class MainWindow final : public QWidget, public PanelHost, public ColourPreview {
@@ -147,6 +148,7 @@ private:
     FunctionPanel* m_functionPanel = nullptr;
     LessonPanel* m_lessonPanel = nullptr;
     TrayIcon* m_tray = nullptr;
+    WordCard* m_wordCard = nullptr;
     bool m_placing = false;
     bool m_boardShown = false;
     bool m_pinyinShown = true;
@@ -156,6 +158,8 @@ private:
     ChildPicker* m_picker = nullptr;
     RestGuard* m_rests = nullptr;
     AnimalButton* m_changeChild = nullptr;
+    // From the start of a test to its end: clicks on characters then show no word card.
+    bool m_testUnderWay = false;
 
     // Controls of the frame (design names).
     Canvas* 主窗口底板 = nullptr;

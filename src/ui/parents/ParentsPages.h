@@ -177,6 +177,7 @@ public:
     // Stores the four digits typed as the family's PIN (as a salted hash), or takes it away.
     bool SetPin();
     bool ClearPin();
+    QCheckBox* WordCard() const { return m_wordCard; }
 
 private:
     void Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)());
@@ -188,6 +189,7 @@ private:
     Family* m_family;
     QCheckBox* m_strokeOrder;
     QCheckBox* m_enlarge;
+    QCheckBox* m_wordCard;
     QRadioButton* m_byEar;
     QRadioButton* m_byCards;
     QCheckBox* m_lock;

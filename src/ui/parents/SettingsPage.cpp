@@ -47,11 +47,16 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
     m_strokeOrder = new QCheckBox(QStringLiteral("点字时演示笔顺"), this);
     m_strokeOrder->setObjectName(QStringLiteral("ShowsStrokeOrder"));
     m_strokeOrder->setFont(large);
+    m_wordCard = new QCheckBox(QStringLiteral("点字时显示词语"), this);
+    m_wordCard->setObjectName(QStringLiteral("ShowsWordCard"));
+    m_wordCard->setFont(large);
     m_enlarge = new QCheckBox(QStringLiteral("大屏幕上放大画面"), this);
     m_enlarge->setObjectName(QStringLiteral("EnlargesOnLargeScreen"));
     m_enlarge->setFont(large);
     connect(m_strokeOrder, &QCheckBox::toggled, this,
             [this] { Store(m_strokeOrder, SetShowsStrokeOrder, ShowsStrokeOrder); });
+    connect(m_wordCard, &QCheckBox::toggled, this,
+            [this] { Store(m_wordCard, SetShowsWordCard, ShowsWordCard); });
     connect(m_enlarge, &QCheckBox::toggled, this,
             [this] { Store(m_enlarge, SetEnlargesOnLargeScreen, EnlargesOnLargeScreen); });
 
@@ -144,6 +149,11 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
     left->addWidget(Heading(QStringLiteral("宝宝的程序"), this));
     left->addWidget(m_strokeOrder);
     left->addWidget(Note(QStringLiteral("宝宝点黑板上的字时，这个字会一笔一笔地写出来。"), this));
+    left->addWidget(m_wordCard);
+    left->addWidget(
+        Note(QStringLiteral("宝宝点字以后，黑板上方出来一张词语卡片：一个带这个字的词语，"
+                            "有的还有图画，并把词语读出来。"),
+             this));
     left->addWidget(m_enlarge);
     left->addWidget(Note(QStringLiteral("屏幕很大时，整个画面放大，字也更大。"), this));
     left->addLayout(kindBlock);
@@ -184,7 +194,9 @@ void SettingsPage::Refresh() {
     const QSignalBlocker lock(m_lock);
     const QSignalBlocker daily(m_daily);
     const QSignalBlocker eyeRest(m_eyeRest);
+    const QSignalBlocker wordCard(m_wordCard);
     m_strokeOrder->setChecked(ShowsStrokeOrder());
+    m_wordCard->setChecked(ShowsWordCard());
     m_enlarge->setChecked(EnlargesOnLargeScreen());
     m_lock->setChecked(m_family != nullptr ? m_family->AnyLockOn() : ParentLockOn());
     m_daily->setCurrentIndex(std::max(0, m_daily->findData(DailyMinutesLimit())));

@@ -439,6 +439,17 @@ private slots:
         m_window->Refresh();
         QVERIFY(!page->StrokeOrder()->isChecked());
         QVERIFY(page->Enlarge()->isChecked());
+        // The word card's switch: on by default, off written beside the others.
+        QVERIFY(page->WordCard()->isChecked());
+        page->WordCard()->click();
+        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
+                 QByteArray::fromStdString(
+                     G("[家长设置]\r\n大屏幕上放大画面=YES\r\n点字时演示笔顺=NO\r\n"
+                       "点字时显示词语=NO\r\n")));
+        WriteBytes(SettingsPath, G("[家长设置]\r\n点字时显示词语=YES\r\n"));
+        m_window->Refresh();
+        QVERIFY(page->WordCard()->isChecked());
+        QVERIFY(m_messages.isEmpty());
     }
 
     void exportsAreWrittenAndReadable() {
