@@ -13,9 +13,9 @@ characters when it
   violent or about drugs (UNFIT_SENSES);
 - is not in the reviewed deny list of words a small child should not meet
   (data/words/不用的词.txt).
-A character's candidates are ranked: first the words whose other characters come in the same
-or an earlier book, then those that give the character the reading of its book, then by
-jieba's count, most frequent first. The first two are kept; the second must not hold the
+A character's candidates are ranked: first the words that give the character the reading of
+its book (or that syllable in the neutral tone: 孩子 for 子 zǐ), then those whose other
+characters come in the same or an earlier book, then by jieba's count, most frequent first. The first two are kept; the second must not hold the
 first. When a word has more than one reading in CC-CEDICT, the one that gives the character
 its book's reading is taken.
 
@@ -141,7 +141,7 @@ def choose_words(order, book_of, readings, words, jieba):
             fitting = [s for s in words[word] if fits(s[at], readings[character])]
             syllables = (fitting or words[word])[0]
             later = any(book_of[c] > book_of[character] for c in word)
-            ranked.append(((later, not fitting, -jieba[word][0], word), word, syllables))
+            ranked.append(((not fitting, later, -jieba[word][0], word), word, syllables))
         ranked.sort()
         picked = []
         for _, word, syllables in ranked:
