@@ -84,10 +84,11 @@ TABLE_ONE_FILE = "common-table1-2500.txt"
 TABLE_TWO_FILE = "common-table2-1000.txt"
 
 # The basic characters by theme, in the order a young child meets them. Every basic
-# character not named here comes in the last theme, 其他.
+# character not named here comes in the last theme, 其他. Family and the body hold 40
+# characters, so that the numbers make lesson 5 (一 to 十).
 THEMES = [
-    ("家人", "人儿女子男父母爸妈爷奶我你他她们友朋孩家老王己自"),
-    ("身体", "口手足目耳牙毛心身体面皮肉爪背胆首顶"),
+    ("家人", "人儿女子男父母爸妈爷奶我你他她们友朋孩家老王"),
+    ("身体", "口手足目耳牙毛心身体面皮肉爪背胆顶力"),
     ("数", "一二三四五六七八九十百千半双个几多少"),
     ("自然", "日月天云雨雪风山水火土石田河江海岛星光气冰电晴阳阴"),
     ("动物", "马牛羊鸟鱼虫狗猫羽贝"),
