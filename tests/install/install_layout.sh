@@ -21,6 +21,15 @@ need() {
 need /usr/lib/kivola/kivola
 need /usr/lib/kivola/汉字库.db
 need /usr/lib/kivola/课本.dat
+need /usr/lib/kivola/词语.dat
+need /usr/lib/kivola/词语-CC-BY-SA-4.0.TXT
+need /usr/lib/kivola/图画-CC-BY-SA-4.0.TXT
+need /usr/lib/kivola/课本-来源.TXT
+need /usr/lib/kivola/图画/1F408.svg
+# Every picture the word book names is installed, and nothing else lies in the folder.
+named=$(cut -f2 "$build/bin/词语.dat" | grep -v '^#' | grep . | sort -u)
+there=$(ls "$root/usr/lib/kivola/图画" 2>/dev/null | sort)
+[ "$named" = "$there" ] || { echo "the pictures' folder is not the word book's pictures" >&2; fail=1; }
 need /usr/lib/kivola/voice.pack
 need /usr/share/doc/kivola/copyright
 need /usr/lib/kivola/Help.chm

@@ -24,6 +24,8 @@ entry_of() { # the listing line of a path, e.g. ./usr/bin/kivola
 }
 for path in ./usr/lib/kivola/kivola ./usr/lib/kivola/汉字库.db ./usr/lib/kivola/Help.chm \
     ./usr/lib/kivola/课本.dat ./usr/lib/kivola/笔顺.dat ./usr/lib/kivola/笔顺-ARPHICPL.TXT \
+    ./usr/lib/kivola/词语.dat ./usr/lib/kivola/图画/1F408.svg ./usr/lib/kivola/课本-来源.TXT \
+    ./usr/lib/kivola/词语-CC-BY-SA-4.0.TXT ./usr/lib/kivola/图画-CC-BY-SA-4.0.TXT \
     ./usr/share/doc/kivola/copyright \
     ./usr/lib/kivola/kivola-parents \
     ./usr/lib/kivola/voice.pack ./usr/share/doc/kivola/CC-BY-SA-3.0 \

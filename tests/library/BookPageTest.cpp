@@ -7,10 +7,13 @@
 #include "app/Globals.h"
 #include "app/Preferences.h"
 #include "library/BookLibrary.h"
+#include "library/WordBook.h"
 
 #include "support/TestDir.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -160,6 +163,54 @@ private slots:
         QVERIFY(CloseMessage(page).contains(QStringLiteral("没能恢复原来的课程")));
         QCOMPARE(ReadBytes(SettingsPath), before);
         QCOMPARE(page.BookInUse(), 3);
+    }
+
+    void saysWhereTheOrderComesFrom() {
+        BookPage page;
+        QVERIFY(page.SourceText().contains(QStringLiteral("《义务教育语文课程标准（2022年版）》")));
+        QVERIFY(page.SourceText().contains(QStringLiteral("基本字表")));
+    }
+
+    // A click on a character of the open book shows its words and its picture; a character
+    // the word book lacks, or a word book that is missing, shows none and breaks nothing.
+    void aClickedCharacterShowsItsWordsAndPicture() {
+        const std::string pictures = m_dir.File("图画");
+        QVERIFY(QDir().mkpath(QString::fromStdString(pictures)));
+        QVERIFY(QFile::copy(QString::fromStdString(PictureFolderPath(BinDir()) + "/1F408.svg"),
+                            QString::fromStdString(pictures + "/1F408.svg")));
+        const QString first = ToQ(m_library.Books()[0].lessons[0].substr(0, 2));
+        const QString second = ToQ(m_library.Books()[0].lessons[0].substr(2, 2));
+        WriteBytes(m_dir.File("词语.dat"), first.toStdString() +
+                                               "\t1F408.svg\t学习\txue2 xi2\txuéxí\t学生\txue2 "
+                                               "sheng1\txuéshēng\n");
+        BookPage page;
+        page.resize(1000, 720);
+        page.show();
+        page.SetLibraryPath(LibraryPath(BinDir()));
+        page.SetWordBookPath(m_dir.File("词语.dat"), pictures);
+        page.SelectBook(1);
+        QCOMPARE(page.PickedCharacter(), first);
+        QCOMPARE(page.WordsShown(), QStringLiteral("学习 xuéxí　学生 xuéshēng"));
+        QCOMPARE(page.PictureShown(), QStringLiteral("1F408.svg"));
+
+        auto* view = page.findChild<QWidget*>(QStringLiteral("bookView"));
+        QVERIFY(view != nullptr);
+        // The second character of lesson 1: the view's cells are a tenth of its width wide
+        // after the lesson titles; find it by clicking along the first row.
+        bool found = false;
+        for (int x = 0; x < view->width() && !found; x += 8) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(x, 70));
+            found = page.PickedCharacter() == second;
+        }
+        QVERIFY(found);
+        QCOMPARE(page.WordsShown(), QString());
+        QCOMPARE(page.PictureShown(), QString());
+        page.grab().save(QStringLiteral("library_book_page_words.png"));
+
+        page.SetWordBookPath(m_dir.File("none.dat"), pictures);
+        page.PickCharacter(first);
+        QCOMPARE(page.WordsShown(), QString());
+        QCOMPARE(page.PictureShown(), QString());
     }
 
     void aMissingOrDamagedLibraryIsSaid() {

@@ -9,16 +9,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace kivola {
 namespace {
@@ -153,12 +156,13 @@ private:
 };
 
 // The chosen book opened: its ten lessons, each a row of ten characters with their pinyin;
-// characters the child knows are green.
+// characters the child knows are green. A click on a character picks it (it gets a ring).
 class BookView : public QWidget {
 public:
     explicit BookView(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("bookView"));
-        setMinimumSize(480, 320);
+        setMinimumSize(480, 300);
+        setCursor(Qt::PointingHandCursor);
     }
     void Show(int n, const Book* book, const QSet<QString>* known) {
         m_number = n;
@@ -166,12 +170,43 @@ public:
         m_known = known;
         update();
     }
+    void SetPicked(const QString& character) {
+        m_picked = character;
+        update();
+    }
+    void OnPick(std::function<void(const QString&)> pick) { m_pick = std::move(pick); }
+    // Where the character of lesson l (0-9), place c (0-9) is drawn.
+    QRectF CellRect(int l, int c) const {
+        const QRectF card = Card();
+        const double top = card.top() + 46;
+        const double rowHeight = (card.bottom() - 10 - top) / kLessonCount;
+        const double left = card.left() + 86;
+        const double cell = (card.right() - 14 - left) / kLessonCount;
+        return QRectF(left + c * cell, top + l * rowHeight, cell, rowHeight);
+    }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (m_book == nullptr || event->button() != Qt::LeftButton) {
+            return;
+        }
+        for (int l = 0; l < kLessonCount; ++l) {
+            for (int c = 0; c < kLessonCount; ++c) {
+                if (CellRect(l, c).contains(event->position())) {
+                    const QString character = LessonCharacters(m_book->lessons[l]).mid(c, 1);
+                    if (!character.isEmpty() && m_pick) {
+                        m_pick(character);
+                    }
+                    return;
+                }
+            }
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         art::Smooth(p);
-        const QRectF card = QRectF(rect()).adjusted(4, 2, -6, -6);
+        const QRectF card = Card();
         art::PaperCard(p, card);
         if (m_book == nullptr) {
             p.setPen(QColor(150, 120, 80));
@@ -183,28 +218,31 @@ protected:
         p.setFont(art::KaiFont(24));
         p.drawText(QRectF(card.left(), card.top() + 8, card.width(), 32), Qt::AlignCenter,
                    BookName(m_number));
-        const double top = card.top() + 46;
-        const double rowHeight = (card.bottom() - 10 - top) / kLessonCount;
-        const double left = card.left() + 86;
-        const double cell = (card.right() - 14 - left) / kLessonCount;
         for (int l = 0; l < kLessonCount; ++l) {
             const std::string& lesson = m_book->lessons[l];
             const QString characters = LessonCharacters(lesson);
             const std::vector<std::string> pinyin = LessonPinyinList(lesson);
-            const double y = top + l * rowHeight;
+            const QRectF row = CellRect(l, 0);
+            const double rowHeight = row.height();
             if (l % 2 == 0) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(250, 232, 190, 110));
-                p.drawRoundedRect(QRectF(card.left() + 10, y, card.width() - 20, rowHeight), 6, 6);
+                p.drawRoundedRect(QRectF(card.left() + 10, row.top(), card.width() - 20, rowHeight),
+                                  6, 6);
             }
             p.setPen(QColor(120, 90, 50));
             p.setFont(art::KaiFont(16));
-            p.drawText(QRectF(card.left() + 14, y, 70, rowHeight), Qt::AlignVCenter,
+            p.drawText(QRectF(card.left() + 14, row.top(), 70, rowHeight), Qt::AlignVCenter,
                        ToQ(LessonTitle(l + 1)));
             for (int c = 0; c < characters.size() && c < kLessonCount; ++c) {
                 const QString character = characters.mid(c, 1);
                 const bool known = m_known != nullptr && m_known->contains(character);
-                const QRectF box(left + c * cell, y, cell, rowHeight);
+                const QRectF box = CellRect(l, c);
+                if (character == m_picked) {
+                    p.setPen(art::Line(QColor(230, 120, 40), 2));
+                    p.setBrush(QColor(255, 240, 200, 200));
+                    p.drawRoundedRect(box.adjusted(2, 1, -2, -1), 6, 6);
+                }
                 p.setPen(known ? kKnownInk : kInk);
                 p.setFont(art::KaiFont(static_cast<int>(rowHeight * 0.52)));
                 p.drawText(box.adjusted(0, 0, 0, -rowHeight * 0.36),
@@ -222,9 +260,97 @@ protected:
     }
 
 private:
+    QRectF Card() const { return QRectF(rect()).adjusted(4, 2, -6, -6); }
+
     int m_number = 0;
     const Book* m_book = nullptr;
     const QSet<QString>* m_known = nullptr;
+    QString m_picked;
+    std::function<void(const QString&)> m_pick;
+};
+
+// The picked character with its picture and its words, each with its pinyin.
+class WordPanel : public QWidget {
+public:
+    explicit WordPanel(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("wordPanel"));
+        setFixedHeight(104);
+    }
+    void Show(const QString& character, const CharacterWords* words, const QString& picture) {
+        m_character = character;
+        m_words.clear();
+        if (words != nullptr) {
+            for (const Word& word : words->words) {
+                m_words.push_back({ToQString(word.text), ToQString(word.pinyin)});
+            }
+        }
+        m_pictureName = words != nullptr ? ToQString(words->picture) : QString();
+        m_picture.load(picture);
+        if (!m_picture.isValid()) {
+            m_pictureName.clear();
+        }
+        update();
+    }
+    QString WordsText() const {
+        QStringList parts;
+        for (const auto& [word, pinyin] : m_words) {
+            parts << word + QStringLiteral(" ") + pinyin;
+        }
+        return parts.join(QStringLiteral("　"));
+    }
+    QString PictureName() const { return m_pictureName; }
+    QString Character() const { return m_character; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        art::Smooth(p);
+        const QRectF card = QRectF(rect()).adjusted(4, 2, -6, -4);
+        art::PaperCard(p, card);
+        if (m_character.isEmpty()) {
+            return;
+        }
+        const QRectF glyph(card.left() + 12, card.top() + 6, 84, card.height() - 12);
+        p.setPen(kInk);
+        p.setFont(art::KaiFont(70));
+        p.drawText(glyph, Qt::AlignCenter, m_character);
+        double x = glyph.right() + 10;
+        if (m_picture.isValid()) {
+            const double side = card.height() - 20;
+            m_picture.render(&p, QRectF(x, card.top() + 10, side, side));
+            x += side + 16;
+        }
+        const QRectF text(x, card.top() + 8, card.right() - x - 10, card.height() - 16);
+        if (m_words.empty()) {
+            p.setPen(QColor(150, 120, 80));
+            p.setFont(art::KaiFont(20));
+            p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("这个字还没有词语"));
+            return;
+        }
+        const double line = text.height() / 2;
+        for (std::size_t i = 0; i < m_words.size() && i < 2; ++i) {
+            const QRectF row(text.left(), text.top() + i * line, text.width(), line);
+            p.setPen(kInk);
+            p.setFont(art::KaiFont(30));
+            const QString& word = m_words[i].first;
+            p.drawText(row, Qt::AlignVCenter | Qt::AlignLeft, word);
+            const double wordWidth = QFontMetricsF(p.font()).horizontalAdvance(word);
+            QFont latin = art::RoundFont(18);
+            latin.setBold(false);
+            p.setFont(latin);
+            p.setPen(QColor(0, 110, 140));
+            p.drawText(row.adjusted(wordWidth + 14, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       m_words[i].second);
+        }
+    }
+
+private:
+    static QString ToQString(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+    QString m_character;
+    std::vector<std::pair<QString, QString>> m_words;
+    QString m_pictureName;
+    QSvgRenderer m_picture;
 };
 
 BookPage::BookPage(QWidget* parent) : QWidget(parent) {
@@ -235,6 +361,18 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent) {
     m_status->setWordWrap(true);
     m_status->setFont(art::KaiFont(19));
     m_status->setStyleSheet(QStringLiteral("color: rgb(70,50,30);"));
+    m_source = new QLabel(this);
+    m_source->setObjectName(QStringLiteral("sourceLabel"));
+    m_source->setTextFormat(Qt::PlainText);
+    m_source->setWordWrap(true);
+    m_source->setFont(art::KaiFont(15));
+    m_source->setStyleSheet(QStringLiteral("color: rgb(110,85,50);"));
+    m_source->setText(
+        QStringLiteral("书里字的顺序来自教育部《义务教育语文课程标准（2022年版）》（2022年）："
+                       "第1～3册是附录4“识字、写字教学基本字表”的300个字，先是孩子看得见、"
+                       "能组成词的字；第4～25册是附录5“常用字表一”的其余字，第26～35册是"
+                       "“常用字表二”，都按常用程度排。多音字标孩子在常用词里最先听到的读音。"
+                       "点一个字，看它的词语和图画。"));
 
     m_shelf = new QScrollArea(this);
     m_shelf->setObjectName(QStringLiteral("bookShelf"));
@@ -246,6 +384,8 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent) {
     m_shelf->setMinimumWidth(kShelfColumns * 100 + 20);
 
     m_view = new BookView(this);
+    m_view->OnPick([this](const QString& character) { PickCharacter(character); });
+    m_wordPanel = new WordPanel(this);
     m_use = MakeButton(this, QStringLiteral("useBookButton"), QStringLiteral("用这一册"));
     m_restore = MakeButton(this, QStringLiteral("restoreButton"), QStringLiteral("恢复原来的课程"));
     connect(m_use, &QPushButton::clicked, this, [this] { OnUse(); });
@@ -259,6 +399,7 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent) {
     buttons->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(m_view, 1);
+    right->addWidget(m_wordPanel);
     right->addLayout(buttons);
     auto* body = new QHBoxLayout;
     body->addWidget(m_shelf, 0);
@@ -266,9 +407,46 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(16, kTitleHeight, 16, 14);
     page->addWidget(m_status);
+    page->addWidget(m_source);
     page->addLayout(body, 1);
 
-    SetLibraryPath(LibraryPath(ProgramDirectory()));
+    const std::string programDirectory = ProgramDirectory();
+    m_words.Load(WordBookPath(programDirectory));
+    m_pictureFolder = PictureFolderPath(programDirectory);
+    SetLibraryPath(LibraryPath(programDirectory));
+}
+
+void BookPage::SetWordBookPath(const std::string& path, const std::string& pictureFolder) {
+    m_words.Load(path);
+    m_pictureFolder = pictureFolder;
+    PickCharacter(PickedCharacter());
+}
+
+void BookPage::PickCharacter(const QString& character) {
+    const std::string utf8 = character.toStdString();
+    const CharacterWords* words = character.isEmpty() ? nullptr : m_words.Find(utf8);
+    QString picture;
+    if (words != nullptr && !words->picture.empty()) {
+        picture = QString::fromStdString(m_pictureFolder + "/" + words->picture);
+    }
+    m_wordPanel->Show(character, words, picture);
+    m_view->SetPicked(character);
+}
+
+QString BookPage::PickedCharacter() const {
+    return m_wordPanel->Character();
+}
+
+QString BookPage::WordsShown() const {
+    return m_wordPanel->WordsText();
+}
+
+QString BookPage::PictureShown() const {
+    return m_wordPanel->PictureName();
+}
+
+QString BookPage::SourceText() const {
+    return m_source->text();
 }
 
 void BookPage::SetLibraryPath(const std::string& path) {
@@ -311,6 +489,7 @@ void BookPage::Refresh() {
     if (m_library.GetState() != BookLibrary::State::Loaded) {
         m_selected = 0;
         m_view->Show(0, nullptr, nullptr);
+        PickCharacter(QString());
     } else {
         SelectBook(selected != 0 ? selected : (m_inUse != 0 ? m_inUse : 1));
     }
@@ -346,6 +525,7 @@ void BookPage::SelectBook(int n) {
     // A new shelf is laid out when events run next.
     QTimer::singleShot(0, this, [this] { ShowSelectedTile(); });
     m_view->Show(n, &m_library.Books()[n - 1], &m_known);
+    PickCharacter(LessonCharacters(m_library.Books()[n - 1].lessons[0]).left(1));
     m_use->setEnabled(true);
 }
 

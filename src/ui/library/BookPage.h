@@ -2,9 +2,11 @@
 // The page 课本 of the parents' centre: the 35 books of the library, each with its ten
 // lessons' characters and how many of them the child knows; 用这一册 stores the chosen book's
 // ten lessons as the child's lessons, 恢复原来的课程 brings the built-in lessons back. The page
-// says which book is in use, and, in a message box, when the lessons could not be saved.
+// says which book is in use, and, in a message box, when the lessons could not be saved. It
+// says where the books' order comes from; a click on a character shows its words and picture.
 
 #include "library/BookLibrary.h"
+#include "library/WordBook.h"
 
 #include <QSet>
 #include <QString>
@@ -21,6 +23,7 @@ namespace kivola {
 
 class BookTile;
 class BookView;
+class WordPanel;
 
 class BookPage : public QWidget {
     Q_OBJECT
@@ -45,6 +48,19 @@ public:
     int KnownCount(int n) const;
     // The line under the title: which lessons the child has, or what is wrong.
     QString StatusText() const;
+    // Where the books' order and readings come from.
+    QString SourceText() const;
+
+    // The word book the page reads (by default 词语.dat beside the program, its pictures in
+    // the folder beside it); reads it.
+    void SetWordBookPath(const std::string& path, const std::string& pictureFolder);
+    // Shows a character's words and picture under the book (UTF-8, one character).
+    void PickCharacter(const QString& character);
+    QString PickedCharacter() const;
+    // The words shown for the picked character ("学习 xuéxí　学生 xuéshēng"), empty when none;
+    // the file name of its picture, empty when none.
+    QString WordsShown() const;
+    QString PictureShown() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +75,8 @@ private:
 
     std::string m_libraryPath;
     BookLibrary m_library;
+    WordBook m_words;
+    std::string m_pictureFolder;
     std::vector<QString> m_characters; // each book's 100 characters
     QSet<QString> m_known;
     int m_selected = 0;
@@ -66,6 +84,8 @@ private:
     bool m_storedLessons = false;
 
     QLabel* m_status = nullptr;
+    QLabel* m_source = nullptr;
+    WordPanel* m_wordPanel = nullptr;
     QScrollArea* m_shelf = nullptr;
     std::vector<BookTile*> m_tiles;
     BookView* m_view = nullptr;

@@ -43,6 +43,12 @@ int main(int argc, char** argv) {
         page.SetKnownCharacters(known);
     }
     page.show();
+    for (int i = 1; i + 1 < argc; ++i) {
+        // --pick 猫: that character's words and picture under the book.
+        if (std::strcmp(argv[i], "--pick") == 0) {
+            page.PickCharacter(QString::fromUtf8(argv[i + 1]));
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--places") == 0) {
             QTimer::singleShot(500, &page, [&page] {
