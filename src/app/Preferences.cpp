@@ -33,6 +33,7 @@ const Key kTestKind{"家长设置", "测试方式", "听音找字"};
 const Key kParentLock{"家长设置", "家长锁", "NO"};
 const Key kDailyMinutes{"家长设置", "每天最多学习", "不限"};
 const Key kEyeRest{"家长设置", "护眼提醒", "NO"};
+const Key kTodaysReview{"家长设置", "今日复习", "YES"};
 
 std::optional<int> ReadColour(const Key& key) {
     const std::string text = key.Read();
@@ -122,6 +123,13 @@ bool ShowsWordCard() {
 }
 bool SetShowsWordCard(bool shown) {
     return kShowWordCard.Write(shown ? "YES" : "NO");
+}
+
+bool ShowsTodaysReview() {
+    return kTodaysReview.Read() != "NO";
+}
+bool SetShowsTodaysReview(bool shown) {
+    return kTodaysReview.Write(shown ? "YES" : "NO");
 }
 
 TestKind ChosenTestKind() {

@@ -4,6 +4,7 @@
 #include "assets/Assets.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,13 @@ QImage NameBackground();                    // 411x200
 QImage NameOkPicture(const QString& state); // 184x46, normal|hover|pressed
 QImage EditorBackground();                  // 359x500
 QImage TipIcons();                          // 128x384: 43 icons of 32x32, four a row
+
+// The test by ear and today's review.
+QImage LoudspeakerPicture(); // 84x84: the target box's face while the target is only heard
+QImage TryAgainPicture();    // 320x150: wordless, after the time ran out
+QImage NothingDuePicture();  // 320x220: wordless, nothing is due for review today
+// The review button's calendar and cards, centred in area (canvas coordinates).
+void ReviewObject(QPainter& p, const QRectF& area);
 
 QImage IconPicture(int size);
 QImage CursorPicture(CursorId id); // 32x32

@@ -40,6 +40,14 @@ int LessonPanel::FindChosenLesson() const {
     return 0;
 }
 
+void LessonPanel::ClearChosenLesson() {
+    for (int tag = 1; tag <= 10; ++tag) {
+        if (PictureButton* button = Button(tag)) {
+            button->setEnabled(true);
+        }
+    }
+}
+
 void LessonPanel::Dock() {
     const QRect canvas = m_host.CanvasRect();
     move(canvas.left() + canvas.width(), canvas.top());

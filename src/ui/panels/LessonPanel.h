@@ -14,6 +14,8 @@ public:
 
     // The tag of the lesson button marked as chosen (disabled), or 0.
     int FindChosenLesson() const;
+    // No lesson button is marked as chosen (a lesson that is none of the ten is on the board).
+    void ClearChosenLesson();
 
     void Dock() override;
     void OnShowTick() override;

@@ -146,12 +146,16 @@ public:
     void Refresh();
     QCheckBox* StrokeOrder() const { return m_strokeOrder; }
     QCheckBox* Enlarge() const { return m_enlarge; }
+    QCheckBox* ByEar() const { return m_byEar; }
+    QCheckBox* TodaysReview() const { return m_todaysReview; }
 
 private:
     void Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)());
 
     QCheckBox* m_strokeOrder;
     QCheckBox* m_enlarge;
+    QCheckBox* m_byEar;
+    QCheckBox* m_todaysReview;
 };
 
 } // namespace kivola

@@ -391,6 +391,18 @@ private slots:
         m_window->Refresh();
         QVERIFY(!page->StrokeOrder()->isChecked());
         QVERIFY(page->Enlarge()->isChecked());
+        // The test's kind and today's review, on by default.
+        QVERIFY(page->ByEar()->isChecked());
+        QVERIFY(page->TodaysReview()->isChecked());
+        page->ByEar()->click();
+        page->TodaysReview()->click();
+        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
+                 QByteArray::fromStdString(
+                     G("[家长设置]\r\n大屏幕上放大画面=YES\r\n点字时演示笔顺=NO\r\n"
+                       "测试方式=翻牌找字\r\n今日复习=NO\r\n")));
+        page->ByEar()->click();
+        QCOMPARE(ChosenTestKind(), TestKind::ByEar);
+        QVERIFY(m_messages.isEmpty());
     }
 
     void exportsAreWrittenAndReadable() {
