@@ -113,7 +113,7 @@ play() {
     xdotool mousemove 0 0
     expect_round "$target" 1 1 0
     local first=$target
-    sleep 3
+    "$VOICE_CHECK" quiet "$RECORDING" "$(mark)" || e2e_fail "no quiet after the round"
 
     # ---- a round of ten seconds that runs out ----
     e2e_move 670 500

@@ -94,6 +94,8 @@ void TestController::StartListeningTest() {
     m_board->SetCellGroup(2000, m_board->CharacterColour(), m_board->CharacterColour(), false);
     测试计时组合框->setEnabled(false);
     emit TestStarted();
+    // The word is what the child listens for: the last round's sound does not cover it.
+    m_services.StopSound();
     ReadTarget();
 }
 

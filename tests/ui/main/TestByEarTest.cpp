@@ -28,6 +28,8 @@ namespace {
 
 const QString kWrong = QStringLiteral("play ") + QString::fromLatin1(kSoundWrongPick);
 const QString kRight = QStringLiteral("play ") + QString::fromLatin1(kSoundRightPick);
+// A round begins by stopping the sound still playing, so that nothing covers the word.
+const QString kStop = QStringLiteral("stop");
 
 // The rows of the record's file for sql, fields joined by "|".
 QStringList Rows(const QString& path, const char* sql) {
@@ -220,7 +222,7 @@ private slots:
         QVERIFY2(Similar(m_capture->Last(), alone), Describe(m_capture->Last(), alone).c_str());
 
         QTest::mouseClick(c.Cell(other), Qt::LeftButton);
-        QCOMPARE(m_world.sounds, QStringList{kWrong});
+        QCOMPARE(m_world.sounds, (QStringList{kStop, kWrong}));
         // The reading waits for the wrong-pick sound to end.
         QTRY_COMPARE_WITH_TIMEOUT(m_capture->Discards(), before + 2, 5000);
         QVERIFY(m_engine->WaitUntilIdle(10000));
@@ -241,7 +243,7 @@ private slots:
         const int target = TargetTag();
         const QList<int> others = OtherTags();
         const QColor characters = c.黑板->CharacterColour();
-        QStringList expectedSounds;
+        QStringList expectedSounds{kStop};
         for (int k = 0; k < wrong; ++k) {
             ClickLabel* cell = c.Cell(others[k]);
             QTest::mouseClick(cell, Qt::LeftButton);
@@ -387,7 +389,7 @@ private slots:
             QVERIFY(c.test->ListeningTarget() == QStringLiteral("学") ||
                     c.test->ListeningTarget() == QStringLiteral("习"));
             QTest::mouseClick(c.Cell(3), Qt::LeftButton);
-            QVERIFY(m_world.sounds.isEmpty());
+            QVERIFY(!m_world.sounds.contains(kWrong));
             QTest::mouseClick(c.按钮复位, Qt::LeftButton);
         }
         CurrentLesson.clear();
