@@ -53,6 +53,10 @@ fi
 if ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(npm)
 fi
+# node runs the scheduler's oracle (ts-fsrs, fetched like the stroke data) in the tests.
+if ! command -v node >/dev/null 2>&1; then
+  PACKAGES+=(nodejs)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,9 +4,10 @@ make_sample_record.py SCHEMA_HEADER OUT.db [DAYS]
 
 The tables come from the schema in SCHEMA_HEADER (src/progress/RecordSchema.h), so the file is
 what the child's program writes. DAYS (default 40) days up to now, each with a run of the
-program, clicks on characters and test rounds; a fixed seed makes it the same every time but
-for the dates. Some characters end known, some missed in their last round, some heard only,
-and one known character was last met three weeks ago."""
+program, the child's active time, clicks on characters and test rounds (by ear, a few by cards
+and a few left unfinished); a fixed seed makes it the same every time but for the dates. Some
+characters end known, some missed in their last round (with the characters picked in their
+place), some heard only, and one known character was last met three weeks ago."""
 
 import random
 import re
@@ -22,13 +23,20 @@ READINGS = {
     "我": "wǒ", "你": "nǐ", "好": "hǎo", "学": "xué", "习": "xí", "宝": "bǎo", "爱": "ài",
 }
 
+# Characters a child mixes up with each: picked in their place.
+CONFUSED = {
+    "大": ["天", "太", "人"], "人": ["入", "八", "大"], "日": ["月", "目"], "月": ["日", "用"],
+    "木": ["本", "水"], "土": ["上", "士"], "上": ["下", "土"], "下": ["上", "卜"],
+    "手": ["毛", "乎"], "我": ["找", "你"], "你": ["他", "我"], "小": ["少", "水"],
+}
+
 
 def schema(header):
     text = open(header, encoding="utf-8").read()
-    match = re.search(r'kRecordSchemaV1 = R"sql\((.*?)\)sql"', text, re.S)
-    if not match:
+    steps = re.findall(r'kRecordSchemaV\d+ = R"sql\((.*?)\)sql"', text, re.S)
+    if not steps:
         sys.exit("no schema in " + header)
-    return match.group(1)
+    return steps
 
 
 def main():
@@ -36,8 +44,10 @@ def main():
         sys.exit(__doc__)
     days = int(sys.argv[3]) if len(sys.argv) > 3 else 40
     db = sqlite3.connect(sys.argv[2])
-    db.executescript(schema(sys.argv[1]))
-    db.execute("PRAGMA user_version = 1")
+    steps = schema(sys.argv[1])
+    for step in steps:
+        db.executescript(step)
+    db.execute("PRAGMA user_version = %d" % len(steps))
     rng = random.Random(17)
     now = int(time.time() * 1000)
     day = 24 * 3600 * 1000
@@ -54,6 +64,11 @@ def main():
         minutes = rng.randint(8, 35)
         db.execute("INSERT INTO sessions (started, ended) VALUES (?, ?)",
                    (start, start + minutes * 60 * 1000))
+        # Active most of the run, with a pause in the middle.
+        pause = start + minutes * 60 * 1000 // 2
+        db.execute("INSERT INTO active (started, ended) VALUES (?, ?)", (start + 5000, pause))
+        db.execute("INSERT INTO active (started, ended) VALUES (?, ?)",
+                   (pause + 3 * 60 * 1000, start + minutes * 60 * 1000 - 5000))
         at = start
         for _ in range(rng.randint(10, 40)):
             at += rng.randint(5, 40) * 1000
@@ -75,9 +90,17 @@ def main():
             else:
                 wrong = rng.choice([0, 0, 1, 2])
             won = 1 if wrong < 3 else 0
+            kind = "cards" if d > 30 else "ear"
+            abandoned = 1 if rng.random() < 0.05 else 0
             db.execute("INSERT INTO rounds (at, target, reading, wrong_cards, seconds, won, "
-                       "time_limit) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       (at, c, READINGS[c], wrong, rng.uniform(1.5, 9.0), won, 10))
+                       "time_limit, kind, abandoned) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       (at, c, READINGS[c], wrong, rng.uniform(1.5, 9.0), won * (1 - abandoned),
+                        10, kind, abandoned))
+            if kind == "ear":
+                round_id = db.execute("SELECT max(id) FROM rounds").fetchone()[0]
+                for _ in range(wrong):
+                    db.execute("INSERT INTO wrong_picks (round, picked) VALUES (?, ?)",
+                               (round_id, rng.choice(CONFUSED.get(c, characters))))
     # The last two rounds of each known character were found at the first card, and of each
     # missed one the last round was missed.
     for c in sorted(known | missed):
@@ -85,8 +108,12 @@ def main():
             when = now - back * 3600 * 1000 - k * 1000 if c != stale else now - 21 * day - (2 - k) * 1000
             wrong = 0 if c in known else (0 if k == 0 else 2)
             db.execute("INSERT INTO rounds (at, target, reading, wrong_cards, seconds, won, "
-                       "time_limit) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       "time_limit, kind) VALUES (?, ?, ?, ?, ?, ?, ?, 'ear')",
                        (when, c, READINGS[c], wrong, 3.0, 1, 10))
+            round_id = db.execute("SELECT max(id) FROM rounds").fetchone()[0]
+            for _ in range(wrong):
+                db.execute("INSERT INTO wrong_picks (round, picked) VALUES (?, ?)",
+                           (round_id, rng.choice(CONFUSED.get(c, characters))))
     db.commit()
     db.close()
 

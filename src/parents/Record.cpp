@@ -1,5 +1,7 @@
 #include "parents/Record.h"
 
+#include "memory/Memory.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -78,8 +80,29 @@ struct RoundSummary {
     int firstCard = 0;
     std::int64_t last = 0;
     std::string reading;
-    std::vector<bool> lastTwo; // newest first
 };
+
+CharacterState FromMemory(memory::MemoryState state) {
+    switch (state) {
+    case memory::MemoryState::New:
+        return CharacterState::New;
+    case memory::MemoryState::Learning:
+        return CharacterState::Learning;
+    case memory::MemoryState::Review:
+        return CharacterState::Review;
+    case memory::MemoryState::Known:
+        return CharacterState::Known;
+    }
+    return CharacterState::New;
+}
+
+// Whether the table has the column: the record's later versions add some.
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    const std::string sql = std::string("SELECT count(*) FROM pragma_table_info('") + table +
+                            "') WHERE name = '" + column + "'";
+    Statement count(db, sql.c_str());
+    return count.Prepared() && count.Step() && count.Int(0) == 1;
+}
 
 // The chart's days: index of the day holding t, or -1 before the first.
 class ChartDays {
@@ -133,14 +156,22 @@ bool ReadInto(sqlite3* db, std::int64_t now, Record& record, int& failure) {
     }
     std::map<std::string, RoundSummary> rounds;
     {
-        // In the index's order: by target, oldest first.
-        Statement scan(db, "SELECT target, at, reading, wrong_cards, won FROM rounds "
-                           "ORDER BY target, at, id");
+        // In the index's order: by target, oldest first. Rounds left unfinished count apart.
+        const bool abandonment = HasColumn(db, "rounds", "abandoned");
+        Statement scan(db, abandonment ? "SELECT target, at, reading, wrong_cards, won, abandoned "
+                                         "FROM rounds ORDER BY target, at, id"
+                                       : "SELECT target, at, reading, wrong_cards, won, 0 "
+                                         "FROM rounds ORDER BY target, at, id");
         if (!scan.Prepared()) {
             return fail(scan.Code());
         }
         while (scan.Step()) {
             RoundSummary& summary = rounds[scan.Text(0)];
+            if (scan.Int(5) != 0) {
+                ++overview.testsAbandoned;
+                summary.last = std::max(summary.last, scan.Int(1));
+                continue;
+            }
             const bool won = scan.Int(4) != 0;
             const bool atFirstCard = won && scan.Int(3) == 0;
             ++summary.rounds;
@@ -150,8 +181,6 @@ bool ReadInto(sqlite3* db, std::int64_t now, Record& record, int& failure) {
             if (!reading.empty()) {
                 summary.reading = std::move(reading);
             }
-            summary.lastTwo.insert(summary.lastTwo.begin(), atFirstCard);
-            summary.lastTwo.resize(std::min<std::size_t>(summary.lastTwo.size(), 2));
             ++overview.testsPlayed;
             overview.testsWon += won ? 1 : 0;
         }
@@ -169,14 +198,39 @@ bool ReadInto(sqlite3* db, std::int64_t now, Record& record, int& failure) {
             row.reading = summary.reading;
         }
     }
+    // States, recall and confusions from the memory, as the child's program judges them.
+    const std::vector<memory::History> histories = memory::ReadHistoriesFrom(db);
+    const memory::Memory memory = memory::FromHistories(histories, now);
+    std::map<std::string, int> rank;
+    for (const std::string& character : memory::ReviewOrder(memory, now)) {
+        rank.emplace(character, static_cast<int>(rank.size()));
+    }
+    std::map<std::string, const memory::History*> historyOf;
+    for (const memory::History& history : histories) {
+        historyOf[history.character] = &history;
+    }
     for (auto& [character, row] : characters) {
         row.character = character;
-        auto found = rounds.find(character);
-        row.state = StateOf(found == rounds.end() ? std::vector<bool>() : found->second.lastTwo,
-                            row.lastSeen, now);
+        row.state = FromMemory(memory.StateOf(character, now));
+        row.recall = memory.Recall(character, now);
+        const memory::CharacterMemory* m = memory.Find(character);
+        row.reviews = m != nullptr ? m->reviews : 0;
+        auto ranked = rank.find(character);
+        row.reviewRank = ranked != rank.end() ? ranked->second : static_cast<int>(rank.size());
+        auto history = historyOf.find(character);
+        if (history != historyOf.end()) {
+            std::map<std::string, int> picked;
+            for (const std::string& pick : history->second->wrongPicks) {
+                ++picked[pick];
+            }
+            row.confusedWith.assign(picked.begin(), picked.end());
+            std::stable_sort(row.confusedWith.begin(), row.confusedWith.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+        }
         record.characters.push_back(row);
     }
     overview.charactersMet = static_cast<int>(record.characters.size());
+    overview.estimate = memory.Estimate(now);
 
     // The characters met on each day of the chart.
     for (const char* sql : {"SELECT at, character FROM heard WHERE at >= ?1",
@@ -198,13 +252,22 @@ bool ReadInto(sqlite3* db, std::int64_t now, Record& record, int& failure) {
     }
     for (int i = 0; i < kChartDays; ++i) {
         overview.lastDays[i].characters = static_cast<int>(metOnDay[i].size());
+        // At the day's end (today: now), from the reviews up to then.
+        const std::int64_t end = i + 1 < kChartDays ? days.Starts()[i + 1] - 1 : now;
+        overview.lastDays[i].estimate = memory::FromHistories(histories, end).Estimate(end);
     }
 
-    // Minutes, by the day each run began.
+    // Minutes: the active time's spans, by the day each began; the runs that ended before the
+    // record kept active time count their whole time, by the day each run began.
     const std::int64_t weekStart = MidnightBefore(now, (LocalTm(now).tm_wday + 6) % 7);
     std::set<std::int64_t> daysUsed;
+    const bool active = HasColumn(db, "active", "started");
     {
-        Statement sessions(db, "SELECT started, ended FROM sessions");
+        Statement sessions(
+            db, active ? "SELECT started, CASE WHEN ended <= coalesce((SELECT MIN(started) "
+                         "FROM active), ended) THEN ended ELSE started END FROM sessions "
+                         "UNION ALL SELECT started, ended FROM active"
+                       : "SELECT started, ended FROM sessions");
         if (!sessions.Prepared()) {
             return fail(sessions.Code());
         }
@@ -266,19 +329,6 @@ std::string CsvField(const std::string& text) {
 }
 
 } // namespace
-
-CharacterState StateOf(const std::vector<bool>& lastRoundsNewestFirst, std::int64_t lastSeen,
-                       std::int64_t now) {
-    const std::vector<bool>& last = lastRoundsNewestFirst;
-    if (!last.empty() && !last[0]) {
-        return CharacterState::Review;
-    }
-    if (last.size() >= 2 && last[0] && last[1]) {
-        return now - lastSeen >= kReviewAfterMillis ? CharacterState::Review
-                                                    : CharacterState::Known;
-    }
-    return CharacterState::Learning;
-}
 
 Record ReadRecord(const std::string& path, std::int64_t now) {
     Record record;
@@ -357,6 +407,8 @@ const char* StateName(CharacterState state) {
         return "在学";
     case CharacterState::Review:
         return "要复习";
+    case CharacterState::New:
+        return "新字";
     }
     return "";
 }

@@ -5,46 +5,52 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kivola::parents {
 
 inline constexpr std::int64_t kMillisPerDay = 24LL * 60 * 60 * 1000;
-// A known character not met for this long wants reviewing.
-inline constexpr std::int64_t kReviewAfterMillis = 14 * kMillisPerDay;
 // Days in the overview's chart, today the last.
 inline constexpr int kChartDays = 30;
 
-// 认识了: found at the first card in each of its last two rounds, and met within 14 days.
-// 在学: met, not yet known. 要复习: missed in its last round (a wrong card turned first, or the
-// time ran out), or known but not met for 14 days.
-enum class CharacterState { Known, Learning, Review };
+// The states of the memory (memory/Memory.h), judged as the child's program judges them:
+// 新字 heard but never found by ear, 在学, 要复习 due, 认识了.
+enum class CharacterState { Known, Learning, Review, New };
 
 struct CharacterRow {
     std::string character;
     std::string reading; // the latest reading shown with it; empty when none
     int heard = 0;       // clicks on it
-    int rounds = 0;      // test rounds with it as the target
-    int firstCard = 0;   // rounds in which it was found at the first card
+    int rounds = 0;      // test rounds with it as the target, abandoned ones apart
+    int firstCard = 0;   // rounds in which it was found at the first card or pick
     std::int64_t lastSeen = 0;
-    CharacterState state = CharacterState::Learning;
+    CharacterState state = CharacterState::New;
+    double recall = 0;  // the chance the child reads it now; 0: never tested by ear
+    int reviews = 0;    // rounds by ear that count for the memory
+    int reviewRank = 0; // its place in a review lesson's order, 0 first
+    // The characters picked in its place in rounds by ear, most often first, with how often.
+    std::vector<std::pair<std::string, int>> confusedWith{};
 };
 
 struct DayUse {
     std::int64_t start = 0; // local midnight
-    double minutes = 0;
-    int characters = 0; // different characters met that day
+    double minutes = 0;     // active time
+    int characters = 0;     // different characters met that day
+    double estimate = 0;    // about how many characters the child read at the day's end
 };
 
 struct Overview {
     int daysUsed = 0;
     int daysThisWeek = 0;
-    double minutesThisWeek = 0; // since Monday, local time
-    double minutesTotal = 0;
+    double minutesThisWeek = 0; // active time since Monday, local time
+    double minutesTotal = 0;    // active time (before the record kept it: the runs' time)
     int charactersMet = 0;
     int clicks = 0;
-    int testsPlayed = 0;
+    int testsPlayed = 0; // rounds played to the end
     int testsWon = 0;
+    int testsAbandoned = 0; // rounds left unfinished
+    double estimate = 0;    // 大约认识: the sum of today's recall over the tested characters
     std::vector<DayUse> lastDays; // kChartDays days, the oldest first
 };
 
@@ -65,16 +71,11 @@ struct Record {
 // read-only (a missing file is not created) and never writes to it.
 Record ReadRecord(const std::string& path, std::int64_t now);
 
-// The state by the rules above, from the last two rounds (newest first, 1 = found at the
-// first card, 0 = not; fewer when there were fewer), the last meeting and now.
-CharacterState StateOf(const std::vector<bool>& lastRoundsNewestFirst, std::int64_t lastSeen,
-                       std::int64_t now);
-
 // Local midnight at or before the moment t.
 std::int64_t LocalDayStart(std::int64_t t);
 // Local "YYYY-MM-DD HH:MM" of a moment; empty for 0.
 std::string LocalTimeText(std::int64_t t);
-// The state's name: 认识了, 在学, 要复习.
+// The state's name: 认识了, 在学, 要复习, 新字.
 const char* StateName(CharacterState state);
 
 // The character table as CSV (UTF-8 with a byte-order mark, CRLF lines, a header row).

@@ -9,18 +9,6 @@
 namespace kivola::parents {
 namespace {
 
-int Rank(CharacterState state) {
-    switch (state) {
-    case CharacterState::Review:
-        return 0;
-    case CharacterState::Learning:
-        return 1;
-    case CharacterState::Known:
-        return 2;
-    }
-    return 3;
-}
-
 // The character's GBK bytes when it is exactly one double-byte character that converts back.
 bool ToLessonCharacter(const std::string& character, std::string& gbkCharacter) {
     gbkCharacter = gbk::FromUtf8(character);
@@ -36,16 +24,7 @@ ReviewChoice ChooseReviewCharacters(const std::vector<CharacterRow>& rows,
         order.push_back(&row);
     }
     std::stable_sort(order.begin(), order.end(), [](const CharacterRow* a, const CharacterRow* b) {
-        if (Rank(a->state) != Rank(b->state)) {
-            return Rank(a->state) < Rank(b->state);
-        }
-        // Found at the first card in fewer of its rounds (compared without division).
-        const long long left = static_cast<long long>(a->firstCard) * std::max(b->rounds, 1);
-        const long long right = static_cast<long long>(b->firstCard) * std::max(a->rounds, 1);
-        if (left != right) {
-            return left < right;
-        }
-        return a->lastSeen < b->lastSeen;
+        return a->reviewRank < b->reviewRank;
     });
     ReviewChoice choice;
     for (const CharacterRow* row : order) {
@@ -65,6 +44,9 @@ ReviewChoice ChooseReviewCharacters(const std::vector<CharacterRow>& rows,
             break;
         case CharacterState::Known:
             ++choice.known;
+            break;
+        case CharacterState::New:
+            ++choice.fresh;
             break;
         }
     }

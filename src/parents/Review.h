@@ -14,11 +14,12 @@ struct ReviewChoice {
     std::vector<std::string> characters; // UTF-8, at most ten
     int toReview = 0;                    // how many of them are 要复习
     int learning = 0;                    // 在学
-    int known = 0;                       // 认识了, taken last, when the others are too few
+    int known = 0;                       // 认识了
+    int fresh = 0;                       // 新字
 };
 
-// Up to ten characters for a review lesson: the 要复习 ones first, then 在学, then 认识了;
-// within each, those least often found at the first card first, then those not met longest.
+// Up to ten characters for a review lesson in the memory's order (reviewRank): the due and
+// the missed first, lowest recall first, then the untested, then the others.
 // canHold tells whether a lesson can hold a character (UTF-8): one double-byte GBK character
 // with pinyin in the character database; others are passed over.
 ReviewChoice ChooseReviewCharacters(const std::vector<CharacterRow>& rows,

@@ -33,14 +33,21 @@ struct LearningRecord::Writer {
     sqlite3_stmt* heard = nullptr;
     sqlite3_stmt* round = nullptr;
     sqlite3_stmt* beat = nullptr;
+    sqlite3_stmt* wrongPick = nullptr;
+    sqlite3_stmt* spanBegin = nullptr;
+    sqlite3_stmt* spanMove = nullptr;
     std::int64_t session = 0; // 0: no row yet
+    // The span of active time being drawn out: its row (0: none) and its end.
+    std::int64_t span = 0;
+    std::int64_t spanEnd = 0;
     std::deque<Event> pending;
     RecordState state = RecordState::Opening;
     bool beatDue = false;
     bool reopening = false; // a damaged file was just moved aside: a new one is being begun
 
     void CloseFile() {
-        for (sqlite3_stmt** statement : {&heard, &round, &beat}) {
+        for (sqlite3_stmt** statement :
+             {&heard, &round, &beat, &wrongPick, &spanBegin, &spanMove}) {
             sqlite3_finalize(*statement);
             *statement = nullptr;
         }
@@ -58,6 +65,7 @@ struct LearningRecord::Writer {
         if (!reopening && IsDamagedCode(code) &&
             !MoveAside(owner.m_path, std::time(nullptr)).empty()) {
             session = 0;
+            span = 0;
             reopening = true;
             Open();
             reopening = false;
@@ -150,8 +158,11 @@ struct LearningRecord::Writer {
         if (!Exec("PRAGMA synchronous = NORMAL", &code) ||
             !Prepare("INSERT INTO heard(at, character, reading) VALUES(?, ?, ?)", &heard, &code) ||
             !Prepare("INSERT INTO rounds(at, target, reading, wrong_cards, seconds, won, "
-                     "time_limit) VALUES(?, ?, ?, ?, ?, ?, ?)",
+                     "time_limit, kind, abandoned) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
                      &round, &code) ||
+            !Prepare("INSERT INTO wrong_picks(round, picked) VALUES(?, ?)", &wrongPick, &code) ||
+            !Prepare("INSERT INTO active(started, ended) VALUES(?1, ?1)", &spanBegin, &code) ||
+            !Prepare("UPDATE active SET ended = ? WHERE id = ?", &spanMove, &code) ||
             !Prepare("UPDATE sessions SET ended = ? WHERE id = ?", &beat, &code)) {
             Fail(code);
             return db != nullptr;
@@ -160,20 +171,65 @@ struct LearningRecord::Writer {
         return true;
     }
 
+    static void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_STATIC);
+    }
+
+    // A click or a round with its wrong picks.
     bool Bind(sqlite3_stmt* statement, const Event& event) {
         sqlite3_reset(statement);
         sqlite3_bind_int64(statement, 1, event.at);
-        sqlite3_bind_text(statement, 2, event.data.target.data(),
-                          static_cast<int>(event.data.target.size()), SQLITE_STATIC);
-        sqlite3_bind_text(statement, 3, event.data.reading.data(),
-                          static_cast<int>(event.data.reading.size()), SQLITE_STATIC);
-        if (event.round) {
+        BindText(statement, 2, event.data.target);
+        BindText(statement, 3, event.data.reading);
+        if (event.kind == EventKind::Round) {
             sqlite3_bind_int(statement, 4, event.data.wrongCards);
             sqlite3_bind_double(statement, 5, event.data.seconds);
             sqlite3_bind_int(statement, 6, event.data.won ? 1 : 0);
             sqlite3_bind_int(statement, 7, event.data.timeLimit);
+            sqlite3_bind_text(statement, 8, event.data.kind == RoundKind::ByEar ? "ear" : "cards",
+                              -1, SQLITE_STATIC);
+            sqlite3_bind_int(statement, 9, event.data.abandoned ? 1 : 0);
         }
-        return sqlite3_step(statement) == SQLITE_DONE;
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            return false;
+        }
+        if (event.kind != EventKind::Round) {
+            return true;
+        }
+        const std::int64_t row = sqlite3_last_insert_rowid(db);
+        for (const std::string& picked : event.data.wrongPicks) {
+            sqlite3_reset(wrongPick);
+            sqlite3_bind_int64(wrongPick, 1, row);
+            BindText(wrongPick, 2, picked);
+            if (sqlite3_step(wrongPick) != SQLITE_DONE) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Input at the event's moment: the span under way is drawn out to it, or, after more than
+    // kActiveGapMillis without input, a new one begins.
+    bool Activity(const Event& event, std::int64_t& row, std::int64_t& end) {
+        const bool joins = row != 0 && event.at <= end + kActiveGapMillis;
+        if (joins && event.at <= end) {
+            return true;
+        }
+        sqlite3_stmt* statement = joins ? spanMove : spanBegin;
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, event.at);
+        if (joins) {
+            sqlite3_bind_int64(statement, 2, row);
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            return false;
+        }
+        if (!joins) {
+            row = sqlite3_last_insert_rowid(db);
+        }
+        end = event.at;
+        return true;
     }
 
     // Writes the pending events and moves the session's end forward, in one transaction.
@@ -189,6 +245,8 @@ struct LearningRecord::Writer {
         bool ok = true;
         const std::int64_t now = RecordNow();
         std::int64_t newSession = session;
+        std::int64_t newSpan = span;
+        std::int64_t newSpanEnd = spanEnd;
         if (session == 0) {
             sqlite3_stmt* insert = nullptr;
             ok = Prepare("INSERT INTO sessions(started, ended) VALUES(?, ?)", &insert, &code);
@@ -204,8 +262,9 @@ struct LearningRecord::Writer {
             if (!ok) {
                 break;
             }
-            sqlite3_stmt* statement = event.round ? round : heard;
-            ok = Bind(statement, event);
+            ok = event.kind == EventKind::Active
+                     ? Activity(event, newSpan, newSpanEnd)
+                     : Bind(event.kind == EventKind::Round ? round : heard, event);
             if (!ok) {
                 code = sqlite3_errcode(db);
             }
@@ -227,10 +286,12 @@ struct LearningRecord::Writer {
             }
             return;
         }
-        for (sqlite3_stmt* statement : {heard, round}) {
+        for (sqlite3_stmt* statement : {heard, round, wrongPick}) {
             sqlite3_clear_bindings(statement);
         }
         session = newSession;
+        span = newSpan;
+        spanEnd = newSpanEnd;
         pending.clear();
         beatDue = false;
         state = RecordState::Writing;
@@ -312,22 +373,56 @@ void LearningRecord::Push(Event event) {
 }
 
 void LearningRecord::Heard(std::string_view character, std::string_view reading) {
-    Event event{RecordNow(), false, {}};
+    Event event{RecordNow(), EventKind::Heard, {}};
     event.data.target.assign(character);
     event.data.reading.assign(reading);
     Push(std::move(event));
 }
 
 void LearningRecord::Round(RoundEvent round) {
-    Push(Event{RecordNow(), true, std::move(round)});
+    Push(Event{RecordNow(), EventKind::Round, std::move(round)});
 }
 
 void LearningRecord::Active() {
-    // Not kept yet: the record's schema gains active time next.
+    // Input comes many times a second; a moment a second is enough to draw the span out.
+    const std::int64_t now = RecordNow();
+    if (now - m_lastActive.load(std::memory_order_relaxed) < 1000) {
+        return;
+    }
+    m_lastActive.store(now, std::memory_order_relaxed);
+    ActiveAt(now);
 }
 
-double ActiveMinutesBetween(const std::string&, std::int64_t, std::int64_t) {
-    return 0;
+void LearningRecord::ActiveAt(std::int64_t at) {
+    Push(Event{at, EventKind::Active, {}});
+}
+
+double ActiveMinutesBetween(const std::string& path, std::int64_t from, std::int64_t to) {
+    if (to <= from) {
+        return 0;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return 0;
+    }
+    sqlite3_busy_timeout(db, 700);
+    // Each span's part inside [from, to); a file of version 1 has no such table and gives 0.
+    sqlite3_stmt* statement = nullptr;
+    double millis = 0;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT SUM(MIN(ended, ?2) - MAX(started, ?1)) FROM active "
+                           "WHERE ended > ?1 AND started < ?2",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(statement, 1, from);
+        sqlite3_bind_int64(statement, 2, to);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            millis = sqlite3_column_double(statement, 0);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return std::max(0.0, millis) / 60000.0;
 }
 
 void LearningRecord::Flush() {

@@ -49,7 +49,7 @@ struct RoundEvent {
     bool won = false;   // found; false: the time ran out (or the round was left)
     int timeLimit = 0;  // seconds, 0: none
     RoundKind kind = RoundKind::Cards;
-    std::vector<std::string> wrongPicks; // by ear: the characters picked in the target's place
+    std::vector<std::string> wrongPicks{}; // by ear: the characters picked in the target's place
     bool abandoned = false; // left unfinished (a lesson change, 重新学习, the exit)
 };
 
@@ -77,8 +77,12 @@ public:
     // A round of the test has ended.
     void Round(RoundEvent round);
     // The child used the mouse or the keyboard at this moment. Minutes with input are the
-    // child's active time; more than a minute without any does not count.
+    // child's active time; more than a minute without any does not count. Cheap enough for
+    // every input event: within a second of the last, a call does nothing.
     void Active();
+    // Input at the moment at (milliseconds since 1970), as Active() records it, without the
+    // second's coalescing. Moments come in order.
+    void ActiveAt(std::int64_t at);
 
     // Returns once everything queued before the call has been tried once (written, or kept
     // for later); a file in trouble is tried at once rather than after the retry time.
@@ -91,9 +95,10 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    enum class EventKind { Heard, Round, Active };
     struct Event {
         std::int64_t at;
-        bool round;
+        EventKind kind;
         RoundEvent data; // for a click: target is the character, reading its reading
     };
     struct Writer;
@@ -121,6 +126,7 @@ private:
     // Events queued, newest first; the writer takes the whole list at once.
     std::atomic<Node*> m_incoming{nullptr};
     std::atomic<bool> m_closing{false};
+    std::atomic<std::int64_t> m_lastActive{0}; // the moment Active() last pushed
     std::uint64_t m_flushWanted = 0;
     std::uint64_t m_flushDone = 0;
     bool m_stopping = false;

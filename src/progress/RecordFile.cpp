@@ -35,6 +35,7 @@ bool Exists(const std::string& path) {
 const std::vector<MigrationStep>& RecordMigrations() {
     static const std::vector<MigrationStep> steps = {
         {0, kRecordSchemaV1},
+        {1, kRecordSchemaV2},
     };
     return steps;
 }

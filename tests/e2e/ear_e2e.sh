@@ -7,7 +7,8 @@
 # lesson's syllables). A wrong pick is dimmed and the target is heard again; the heard target
 # wins. A second round with a ten-second limit, not the same target, runs out: the target
 # lights up in its cell and is heard once more, then the board is back in learning. A third
-# round is left with 重新学习. After each the record beside the program holds the round. Then
+# round is left with 重新学习. After each the record beside the program holds the round, its
+# kind, the character picked wrongly and whether it was left unfinished. Then
 # 今日复习 on a record with nothing due shows its picture. Pictures to look at:
 # ear_e2e-round.png, -wrong.png, -answer.png, -review.png.
 set -u
@@ -53,10 +54,17 @@ mean_rb() {
 
 wait_sound() { "$VOICE_CHECK" wait "$RECORDING" "$1" || e2e_fail "$2: nothing heard"; }
 
-# The last round's row: target|reading|wrong cards|won|time limit.
-last_round() { q "SELECT target || '|' || reading || '|' || wrong_cards || '|' || won || '|' || time_limit FROM rounds ORDER BY id DESC LIMIT 1"; }
+# The last round's row: target|reading|wrong cards|won|time limit|kind|abandoned|the
+# characters picked in the target's place.
+last_round() {
+    q "SELECT target || '|' || reading || '|' || wrong_cards || '|' || won || '|' || time_limit
+              || '|' || kind || '|' || abandoned || '|' || (SELECT ifnull(group_concat(picked, ''), '')
+              FROM wrong_picks WHERE round = rounds.id)
+       FROM rounds ORDER BY id DESC LIMIT 1"
+}
+# expect_round TARGET_CELL WRONG WON LIMIT ABANDONED [PICKED]
 expect_round() {
-    local want="${CHARS[$(($1 - 1))]}|${READINGS[$(($1 - 1))]}|$2|$3|$4" got i
+    local want="${CHARS[$(($1 - 1))]}|${READINGS[$(($1 - 1))]}|$2|$3|$4|ear|$5|${6:-}" got i
     for ((i = 0; i < 30; i++)); do
         got=$(last_round 2>/dev/null)
         [ "$got" = "$want" ] && return 0
@@ -111,7 +119,7 @@ play() {
     [ -z "$(heard "$from")" ] || e2e_fail "a dimmed character was picked again: $(heard "$from")"
     e2e_click "$(cell_x "$target")" "$(cell_y "$target")"
     xdotool mousemove 0 0
-    expect_round "$target" 1 1 0
+    expect_round "$target" 1 1 0 0 "${CHARS[$((wrong - 1))]}"
     local first=$target
     "$VOICE_CHECK" quiet "$RECORDING" "$(mark)" || e2e_fail "no quiet after the round"
 
@@ -146,7 +154,7 @@ play() {
     wait_sound "$from" "the answer"
     [ "$(awk '$1 != 0' <<<"$(heard "$from")" | tail -n 1 | cut -d' ' -f1)" = "$target" ] ||
         e2e_fail "the answer was not read: $(heard "$from")"
-    expect_round "$target" 0 0 10
+    expect_round "$target" 0 0 10 0
     # Then back to learning: the cell in the board's colours again.
     sleep 4.5
     shot
@@ -161,7 +169,7 @@ play() {
     target=$(target_heard "$from") || exit 1
     e2e_click 268 548
     xdotool mousemove 0 0
-    expect_round "$target" 0 0 10
+    expect_round "$target" 0 0 10 1
     [ "$(q "SELECT count(*) FROM rounds")" = 3 ] || e2e_fail "not three rounds"
 
     # ---- 今日复习 with nothing due ----

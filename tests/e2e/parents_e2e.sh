@@ -76,7 +76,7 @@ PY
     export_through_dialog 218 "导出字表" "$E2E_WORK/table.csv"
     export_through_dialog 80 "导出报告" "$E2E_WORK/report.pdf"
     head -c 40 "$E2E_WORK/table.csv" | grep -q "字,拼音,状态" || e2e_fail "the CSV has no header"
-    grep -q "^新,xīn,在学,1," "$E2E_WORK/table.csv" || e2e_fail "the CSV lacks the new character"
+    grep -q "^新,xīn,新字,1," "$E2E_WORK/table.csv" || e2e_fail "the CSV lacks the new character"
     cp "$E2E_WORK/report.pdf" "$KIVOLA_E2E_OUT/$E2E_NAME-report.pdf"
     if command -v pdfinfo >/dev/null 2>&1; then
         pdfinfo "$E2E_WORK/report.pdf" | grep -Eq '^Pages: +1$' || e2e_fail "the report is not one page"

@@ -195,6 +195,9 @@ session=$(q "$RECORD" "SELECT count(*), min(ended >= (SELECT max(at) FROM rounds
                               min(started <= (SELECT min(at) FROM heard)) FROM sessions")
 [ "$session" = "1|1|1" ] || fail "session row: $session"
 [ "$(q "$RECORD" "PRAGMA journal_mode")" = wal ] || fail "not in WAL mode"
+# The clicks are the child's input: its active time begins at the first.
+[ "$(q "$RECORD" "SELECT count(*) > 0 FROM active WHERE started <= (SELECT min(at) FROM heard)")" = 1 ] ||
+    fail "no active time for the clicks"
 echo "use: three clicks, a round won at card $(cat "$E2E_WORK/won-at"), a round lost to 10 s; one session"
 
 # ---- kill -9 ----

@@ -33,8 +33,17 @@ public:
         if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
             throw std::runtime_error("cannot create " + path);
         }
-        Exec(kRecordSchemaV1);
-        Exec("PRAGMA user_version = 1");
+        // A new file gets the tables; an existing one is added to.
+        sqlite3_stmt* version = nullptr;
+        sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &version, nullptr);
+        const bool fresh =
+            sqlite3_step(version) == SQLITE_ROW && sqlite3_column_int(version, 0) == 0;
+        sqlite3_finalize(version);
+        if (fresh) {
+            Exec(kRecordSchemaV1);
+            Exec(kRecordSchemaV2);
+            Exec("PRAGMA user_version = 2");
+        }
     }
     ~RecordFile() { sqlite3_close(m_db); }
     RecordFile(const RecordFile&) = delete;
@@ -52,12 +61,25 @@ public:
         Exec("INSERT INTO heard (at, character, reading) VALUES (" + std::to_string(at) + ", " +
              Quote(character) + ", " + Quote(reading) + ")");
     }
+    // A round by ear unless kind says 'cards'; abandoned rounds were left unfinished.
     void Round(std::int64_t at, const std::string& target, int wrongCards, bool won,
-               const std::string& reading = "") {
-        Exec("INSERT INTO rounds (at, target, reading, wrong_cards, seconds, won, time_limit) "
-             "VALUES (" +
+               const std::string& reading = "", const std::string& kind = "ear",
+               bool abandoned = false) {
+        Exec("INSERT INTO rounds (at, target, reading, wrong_cards, seconds, won, time_limit, "
+             "kind, abandoned) VALUES (" +
              std::to_string(at) + ", " + Quote(target) + ", " + Quote(reading) + ", " +
-             std::to_string(wrongCards) + ", 4.5, " + (won ? "1" : "0") + ", 10)");
+             std::to_string(wrongCards) + ", 4.5, " + (won ? "1" : "0") + ", 10, " + Quote(kind) +
+             ", " + (abandoned ? "1" : "0") + ")");
+    }
+    // A character picked in the place of the last round's target.
+    void WrongPick(const std::string& picked) {
+        Exec("INSERT INTO wrong_picks (round, picked) VALUES ((SELECT max(id) FROM rounds), " +
+             Quote(picked) + ")");
+    }
+    // A span of the child's active time.
+    void Active(std::int64_t started, std::int64_t ended) {
+        Exec("INSERT INTO active (started, ended) VALUES (" + std::to_string(started) + ", " +
+             std::to_string(ended) + ")");
     }
     void Session(std::int64_t started, std::int64_t ended) {
         Exec("INSERT INTO sessions (started, ended) VALUES (" + std::to_string(started) + ", " +

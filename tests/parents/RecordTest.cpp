@@ -1,6 +1,7 @@
 // Reading the learning record: each character's state from made-up histories, the overview's
 // figures and chart, the record's faults, and the CSV table.
 #include "parents/Record.h"
+#include "memory/Memory.h"
 #include "parents/RecordFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ protected:
     TestDir m_dir;
 };
 
-// One event of a made-up history: 'h' a click, 'r' a round (wrong cards, won).
+// One event of a made-up history: 'h' a click, 'r' a round by ear (wrong picks, won), 'c' a
+// round of cards, 'a' a round by ear left unfinished.
 struct Event {
     char kind;
     double daysAgo;
@@ -40,35 +42,33 @@ struct StateCase {
     CharacterState state;
 };
 
+// The states come from the memory: only rounds by ear played to the end are reviews.
 TEST_F(RecordTest, EachHistoryGivesItsState) {
     const std::vector<StateCase> cases = {
-        {"heard only", {{'h', 1}}, CharacterState::Learning},
-        {"one round at the first card", {{'r', 1}}, CharacterState::Learning},
-        {"two rounds at the first card", {{'r', 3}, {'r', 1}}, CharacterState::Known},
-        {"two at the first card, then a wrong card",
-         {{'r', 3}, {'r', 2}, {'r', 1, 1, true}},
-         CharacterState::Review},
-        {"last round lost to the time",
+        {"heard only", {{'h', 1}}, CharacterState::New},
+        {"card rounds only", {{'c', 3}, {'c', 1}}, CharacterState::New},
+        {"a round left unfinished", {{'a', 1}}, CharacterState::New},
+        {"found at the first pick yesterday", {{'r', 1}}, CharacterState::Learning},
+        {"found at the first pick twice", {{'r', 3}, {'r', 1}}, CharacterState::Known},
+        {"found twice today", {{'r', 0.2}, {'r', 0.1}}, CharacterState::Known},
+        {"twice found, then a wrong pick today",
+         {{'r', 3}, {'r', 2}, {'r', 0.1, 1, true}},
+         CharacterState::Learning},
+        {"last round lost to the time yesterday",
          {{'r', 3}, {'r', 2}, {'r', 1, 0, false}},
          CharacterState::Review},
-        {"missed, then twice at the first card",
-         {{'r', 3, 2}, {'r', 2}, {'r', 1}},
-         CharacterState::Known},
-        {"missed, then once at the first card", {{'r', 2, 2}, {'r', 1}}, CharacterState::Learning},
-        {"known, not met for 15 days", {{'r', 16}, {'r', 15}}, CharacterState::Review},
-        {"known, not met for exactly 14 days", {{'r', 15}, {'r', 14}}, CharacterState::Review},
-        {"known, last met 13.9 days ago", {{'r', 15}, {'r', 13.9}}, CharacterState::Known},
+        {"missed, then twice found", {{'r', 3, 2}, {'r', 2}, {'r', 1}}, CharacterState::Known},
+        {"known long ago", {{'r', 40}, {'r', 30}}, CharacterState::Review},
         {"known long ago, heard yesterday",
          {{'r', 30}, {'r', 29}, {'h', 1}},
-         CharacterState::Known},
-        {"missed long ago, heard since", {{'r', 30, 1}, {'h', 1}}, CharacterState::Review},
-        {"found after wrong cards in both last rounds",
+         CharacterState::Review},
+        {"found after wrong picks in both last rounds",
          {{'r', 2, 1}, {'r', 1, 1}},
          CharacterState::Review},
     };
     // Each case on its own character, all in one record, as a real record mixes them.
-    const std::vector<std::string> characters = {"一", "二", "三", "四", "五", "六", "七",
-                                                 "八", "九", "十", "人", "口", "手"};
+    const std::vector<std::string> characters = {"一", "二", "三", "四", "五", "六",
+                                                 "七", "八", "九", "十", "人", "口"};
     ASSERT_EQ(characters.size(), cases.size());
     {
         RecordFile file(Path());
@@ -78,7 +78,8 @@ TEST_F(RecordTest, EachHistoryGivesItsState) {
                 if (e.kind == 'h') {
                     file.Heard(at, characters[i]);
                 } else {
-                    file.Round(at, characters[i], e.wrongCards, e.won);
+                    file.Round(at, characters[i], e.wrongCards, e.won, "",
+                               e.kind == 'c' ? "cards" : "ear", e.kind == 'a');
                 }
             }
         }
@@ -105,7 +106,89 @@ TEST_F(RecordTest, RoundsAtTheSameMomentCountInTheOrderTheyWereWritten) {
     }
     const parents::Record record = ReadRecord(Path(), kNow);
     ASSERT_EQ(record.characters.size(), 1u);
-    EXPECT_EQ(record.characters[0].state, CharacterState::Review);
+    // Missed last: not known, though found twice before.
+    EXPECT_EQ(record.characters[0].state, CharacterState::Learning);
+}
+
+// Active time, abandoned rounds, the estimate and its curve, the confusions and the review
+// order of a record of version 2.
+TEST_F(RecordTest, VersionTwoCountsActiveTimeAbandonmentTheEstimateAndConfusions) {
+    {
+        RecordFile file(Path());
+        // A run before the record kept active time counts whole; a later run only by its
+        // spans of input.
+        file.Session(kNow - 3 * kDay, kNow - 3 * kDay + 30 * kMinute);
+        file.Session(kNow - 2 * kHour, kNow - kHour);
+        file.Active(kNow - 2 * kHour + 5 * kMinute, kNow - 2 * kHour + 15 * kMinute);
+        file.Active(kNow - kHour - 10 * kMinute, kNow - kHour - 5 * kMinute);
+        // 水 found three days ago; 火 found today after picks of 大, 大 and 人 in earlier
+        // rounds; 山 missed today; 口 only heard; a round left unfinished.
+        file.Round(kNow - 3 * kDay, "水", 0, true);
+        file.Round(kNow - 5 * kHour, "火", 1, true);
+        file.WrongPick("大");
+        file.Round(kNow - 4 * kHour, "火", 2, true);
+        file.WrongPick("人");
+        file.WrongPick("大");
+        file.Round(kNow - 3 * kHour, "火", 0, true);
+        file.Round(kNow - 2 * kHour, "山", 0, false);
+        file.Heard(kNow - kHour, "口");
+        file.Round(kNow - kHour, "木", 1, false, "", "ear", true);
+        file.WrongPick("本");
+    }
+    const parents::Record record = ReadRecord(Path(), kNow);
+    ASSERT_EQ(record.status, RecordStatus::Read);
+    const parents::Overview& o = record.overview;
+    EXPECT_DOUBLE_EQ(o.minutesTotal, 45);
+    EXPECT_DOUBLE_EQ(o.lastDays.back().minutes, 15);
+    EXPECT_EQ(o.testsPlayed, 5);
+    EXPECT_EQ(o.testsWon, 4);
+    EXPECT_EQ(o.testsAbandoned, 1);
+    // Today: 火 and 山 reviewed today (recall 1 until midnight), 水 three days on.
+    const double water = memory::fsrs::Retrievability(3, 2.3065);
+    EXPECT_NEAR(o.estimate, 2 + water, 1e-9);
+    EXPECT_NEAR(o.lastDays[parents::kChartDays - 4].estimate, 1, 1e-9); // 水's day
+    EXPECT_NEAR(o.lastDays[parents::kChartDays - 5].estimate, 0, 1e-9);
+    EXPECT_NEAR(o.lastDays[parents::kChartDays - 2].estimate,
+                memory::fsrs::Retrievability(2, 2.3065), 1e-9);
+
+    std::map<std::string, parents::CharacterRow> rows;
+    for (const parents::CharacterRow& row : record.characters) {
+        rows[row.character] = row;
+    }
+    using Confusions = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(rows["火"].confusedWith, (Confusions{{"大", 2}, {"人", 1}}));
+    EXPECT_EQ(rows["木"].confusedWith, (Confusions{{"本", 1}}));
+    EXPECT_TRUE(rows["水"].confusedWith.empty());
+    EXPECT_EQ(rows["火"].reviews, 3);
+    EXPECT_EQ(rows["木"].reviews, 0);
+    EXPECT_NEAR(rows["水"].recall, water, 1e-9);
+    // A review lesson: the missed 山 before the untested 口 and 木, the known 火 last.
+    EXPECT_LT(rows["山"].reviewRank, rows["口"].reviewRank);
+    EXPECT_LT(rows["山"].reviewRank, rows["木"].reviewRank);
+    EXPECT_LT(rows["口"].reviewRank, rows["火"].reviewRank);
+    EXPECT_EQ(parents::StateName(rows["山"].state), std::string("在学"));
+    EXPECT_EQ(parents::StateName(rows["口"].state), std::string("新字"));
+}
+
+// A record the version-1 program wrote: its rounds were all by cards, so every character met
+// is new, and the runs' time is the time used.
+TEST_F(RecordTest, AVersionOneRecordIsRead) {
+    {
+        RecordFile file(Path());
+        file.Exec("DROP TABLE active; DROP TABLE wrong_picks; ALTER TABLE rounds DROP COLUMN "
+                  "kind; ALTER TABLE rounds DROP COLUMN abandoned; PRAGMA user_version = 1");
+        file.Session(kNow - kHour, kNow - kHour + 20 * kMinute);
+        file.Exec("INSERT INTO rounds (at, target, reading, wrong_cards, seconds, won, "
+                  "time_limit) VALUES (" +
+                  std::to_string(kNow - kHour) + ", '水', '', 0, 3, 1, 10)");
+    }
+    const parents::Record record = ReadRecord(Path(), kNow);
+    ASSERT_EQ(record.status, RecordStatus::Read);
+    EXPECT_DOUBLE_EQ(record.overview.minutesTotal, 20);
+    EXPECT_EQ(record.overview.testsPlayed, 1);
+    ASSERT_EQ(record.characters.size(), 1u);
+    EXPECT_EQ(record.characters[0].state, CharacterState::New);
+    EXPECT_EQ(record.characters[0].firstCard, 1);
 }
 
 TEST_F(RecordTest, RowsCountClicksRoundsAndTheLatestReading) {

@@ -12,14 +12,11 @@ namespace {
 using parents::CharacterRow;
 using parents::CharacterState;
 
-CharacterRow Row(const std::string& character, CharacterState state, int rounds, int firstCard,
-                 std::int64_t lastSeen) {
+CharacterRow Row(const std::string& character, CharacterState state, int rank) {
     CharacterRow row;
     row.character = character;
     row.state = state;
-    row.rounds = rounds;
-    row.firstCard = firstCard;
-    row.lastSeen = lastSeen;
+    row.reviewRank = rank;
     return row;
 }
 
@@ -33,19 +30,19 @@ std::string Joined(const std::vector<std::string>& characters) {
 
 const auto kAny = [](const std::string&) { return true; };
 
-TEST(ReviewChoiceTest, ReviewFirstThenLearningThenKnownEachByNeed) {
+// The lesson takes the memory's order (reviewRank) and counts each state.
+TEST(ReviewChoiceTest, FollowsTheMemorysOrderAndCountsTheStates) {
     const std::vector<CharacterRow> rows = {
-        Row("认", CharacterState::Known, 2, 2, 50),   Row("在", CharacterState::Learning, 4, 1, 10),
-        Row("复", CharacterState::Review, 4, 3, 5),   Row("习", CharacterState::Review, 4, 1, 9),
-        Row("学", CharacterState::Learning, 0, 0, 3), Row("旧", CharacterState::Known, 2, 2, 20),
-        Row("要", CharacterState::Review, 2, 1, 1),   Row("听", CharacterState::Learning, 2, 1, 4),
+        Row("认", CharacterState::Known, 7),  Row("在", CharacterState::Learning, 2),
+        Row("复", CharacterState::Review, 1), Row("习", CharacterState::Review, 0),
+        Row("新", CharacterState::New, 4),    Row("旧", CharacterState::Known, 6),
+        Row("听", CharacterState::New, 3),    Row("学", CharacterState::Learning, 5),
     };
     const parents::ReviewChoice choice = parents::ChooseReviewCharacters(rows, kAny);
-    // 要复习 by share at the first card (1/4, then 1/2 and 3/4); 在学 likewise (0, 1/4,
-    // 1/2); 认识了 by the longest not met.
-    EXPECT_EQ(Joined(choice.characters), "习要复学在听旧认");
-    EXPECT_EQ(choice.toReview, 3);
-    EXPECT_EQ(choice.learning, 3);
+    EXPECT_EQ(Joined(choice.characters), "习复在听新学旧认");
+    EXPECT_EQ(choice.toReview, 2);
+    EXPECT_EQ(choice.learning, 2);
+    EXPECT_EQ(choice.fresh, 2);
     EXPECT_EQ(choice.known, 2);
 }
 
@@ -54,7 +51,7 @@ TEST(ReviewChoiceTest, TakesTenAndPassesOverWhatALessonCannotHold) {
     const std::vector<std::string> review = {"一", "二", "三", "四", "五", "六",
                                              "x",  "七", "八", "九", "十", "百"};
     for (std::size_t i = 0; i < review.size(); ++i) {
-        rows.push_back(Row(review[i], CharacterState::Review, 2, 0, static_cast<int>(i)));
+        rows.push_back(Row(review[i], CharacterState::Review, static_cast<int>(i)));
     }
     const parents::ReviewChoice choice =
         parents::ChooseReviewCharacters(rows, [](const std::string& c) { return c != "x"; });

@@ -14,11 +14,45 @@
 #include "ui/secondary/ExitConfirmWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdlib>
 #include <memory>
 
 namespace kivola {
+namespace {
+
+// Tells the record of the child's input, at most once a second: the child's active time.
+class ActivityFilter : public QObject {
+public:
+    explicit ActivityFilter(LearningRecord& record) : m_record(record) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            if (!m_last.isValid() || m_last.elapsed() >= 1000) {
+                m_last.start();
+                m_record.Active();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LearningRecord& m_record;
+    QElapsedTimer m_last;
+};
+
+} // namespace
 
 int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adjust) {
     QApplication app(argc, argv);
@@ -37,6 +71,8 @@ int RunProgram(int argc, char** argv, const std::function<void(Services&)>& adju
     // The learning record writes on a thread of its own; the program's end closes it first.
     LearningRecord record(ChooseRecordPath(services.programDirectory));
     services.record = &record;
+    ActivityFilter activity(record);
+    app.installEventFilter(&activity);
     if (adjust) {
         adjust(services);
     }

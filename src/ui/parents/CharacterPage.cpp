@@ -20,13 +20,27 @@ int Rank(parents::CharacterState state) {
         return 1;
     case parents::CharacterState::Review:
         return 2;
+    case parents::CharacterState::New:
+        return 3;
     }
-    return 3;
+    return 4;
 }
 
-const parents::CharacterState kStates[] = {parents::CharacterState::Known,
-                                           parents::CharacterState::Learning,
-                                           parents::CharacterState::Review};
+const parents::CharacterState kStates[] = {
+    parents::CharacterState::Known, parents::CharacterState::Learning,
+    parents::CharacterState::Review, parents::CharacterState::New};
+
+// "常和 大、太 弄混": the characters picked in its place, the most often first; empty when none.
+QString ConfusedText(const parents::CharacterRow& row) {
+    if (row.confusedWith.empty()) {
+        return {};
+    }
+    QStringList characters;
+    for (std::size_t i = 0; i < row.confusedWith.size() && i < 3; ++i) {
+        characters << QString::fromStdString(row.confusedWith[i].first);
+    }
+    return QStringLiteral("常和 %1 弄混").arg(characters.join(QStringLiteral("、")));
+}
 
 } // namespace
 
@@ -71,6 +85,9 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const {
         case LastSeen:
             return key ? QVariant(static_cast<qlonglong>(row.lastSeen))
                        : QVariant(QString::fromStdString(parents::LocalTimeText(row.lastSeen)));
+        case Confused:
+            return key ? QVariant(row.confusedWith.empty() ? 0 : row.confusedWith[0].second)
+                       : QVariant(ConfusedText(row));
         default:
             return {};
         }
@@ -95,8 +112,8 @@ QVariant CharacterModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kHeaders[] = {"字",   "拼音",         "状态",    "听过",
-                                           "测试", "第一张就找到", "最近一次"};
+    static const char* const kHeaders[] = {"字",   "拼音",         "状态",     "听过",
+                                           "测试", "第一张就找到", "最近一次", "常弄混的字"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(kHeaders[section])
                                                  : QVariant();
 }
@@ -140,10 +157,12 @@ CharacterPage::CharacterPage(QWidget* parent) : QWidget(parent) {
     top->addWidget(m_filter);
     top->addSpacing(16);
     top->addWidget(m_counts, 1);
-    auto* legend = new QLabel(
-        QStringLiteral("认识了：最近两次测试都是第一张就找到。在学：见过，还没认识。"
-                       "要复习：上一次测试没有第一张就找到，或者认识了但两个星期没见了。"),
-        this);
+    auto* legend =
+        new QLabel(QStringLiteral("听音找字时第一下就点对，算记得；点错了或者没找到，算忘了。"
+                                  "新字：见过，还没在听音找字里测过。在学：测过，还不算认识。"
+                                  "要复习：按记忆的规律，现在可能记不清了。"
+                                  "认识了：测过两次以上，最近一次记得，现在也还记得。"),
+                   this);
     legend->setTextFormat(Qt::PlainText);
     legend->setWordWrap(true);
     legend->setStyleSheet(QStringLiteral("color: rgb(100, 80, 50);"));
@@ -157,15 +176,17 @@ CharacterPage::CharacterPage(QWidget* parent) : QWidget(parent) {
 void CharacterPage::Show(const std::vector<parents::CharacterRow>& rows) {
     m_rows = rows;
     m_model->SetRows(rows);
-    int counts[3] = {0, 0, 0};
+    int counts[4] = {0, 0, 0, 0};
     for (const parents::CharacterRow& row : rows) {
         ++counts[Rank(row.state)];
     }
-    m_counts->setText(QStringLiteral("一共 %1 个字：认识了 %2 个，在学 %3 个，要复习 %4 个")
-                          .arg(rows.size())
-                          .arg(counts[0])
-                          .arg(counts[1])
-                          .arg(counts[2]));
+    m_counts->setText(
+        QStringLiteral("一共 %1 个字：认识了 %2 个，在学 %3 个，要复习 %4 个，新字 %5 个")
+            .arg(rows.size())
+            .arg(counts[0])
+            .arg(counts[1])
+            .arg(counts[2])
+            .arg(counts[3]));
 }
 
 void CharacterPage::ApplyFilter() {

@@ -1,5 +1,6 @@
 #include "assets/ArtKit.h"
 #include "ui/parents/DayChart.h"
+#include "ui/parents/EstimateCard.h"
 #include "ui/parents/ParentsPages.h"
 
 #include <QGridLayout>
@@ -19,6 +20,8 @@ QColor StateFill(parents::CharacterState state) {
         return QColor(255, 232, 160);
     case parents::CharacterState::Review:
         return QColor(255, 196, 196);
+    case parents::CharacterState::New:
+        return QColor(214, 228, 250);
     }
     return Qt::white;
 }
@@ -31,6 +34,8 @@ QColor StateInk(parents::CharacterState state) {
         return QColor(140, 90, 0);
     case parents::CharacterState::Review:
         return QColor(180, 30, 40);
+    case parents::CharacterState::New:
+        return QColor(40, 80, 150);
     }
     return Qt::black;
 }
@@ -94,6 +99,7 @@ OverviewPage::OverviewPage(QWidget* parent) : QWidget(parent) {
     m_minutes = new FigureCard(QStringLiteral("用了多久"), this);
     m_characters = new FigureCard(QStringLiteral("见过的字"), this);
     m_tests = new FigureCard(QStringLiteral("找字测试"), this);
+    m_estimate = new EstimateCard(this);
     m_chart = new DayChart(this);
     auto* title = new QLabel(QStringLiteral("最近三十天"), this);
     title->setFont(art::KaiFont(20));
@@ -104,9 +110,10 @@ OverviewPage::OverviewPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_minutes, 0, 1);
     layout->addWidget(m_characters, 0, 2);
     layout->addWidget(m_tests, 0, 3);
-    layout->addWidget(title, 1, 0, 1, 4);
-    layout->addWidget(m_chart, 2, 0, 1, 4);
-    layout->setRowStretch(2, 1);
+    layout->addWidget(m_estimate, 1, 0, 1, 4);
+    layout->addWidget(title, 2, 0, 1, 4);
+    layout->addWidget(m_chart, 3, 0, 1, 4);
+    layout->setRowStretch(3, 1);
 }
 
 void OverviewPage::Show(const parents::Record& record) {
@@ -117,13 +124,19 @@ void OverviewPage::Show(const parents::Record& record) {
     }
     m_days->SetFigure(QStringLiteral("%1 天").arg(o.daysUsed),
                       QStringLiteral("本周 %1 天").arg(o.daysThisWeek));
-    m_minutes->SetFigure(QStringLiteral("本周 %1 分钟").arg(MinuteText(o.minutesThisWeek)),
-                         QStringLiteral("一共 %1 分钟").arg(MinuteText(o.minutesTotal)));
+    // Active time: minutes with the mouse or the keyboard in use.
+    m_minutes->SetFigure(
+        QStringLiteral("本周 %1 分钟").arg(MinuteText(o.minutesThisWeek)),
+        QStringLiteral("一共 %1 分钟（只算在玩的时候）").arg(MinuteText(o.minutesTotal)));
     m_characters->SetFigure(
         QStringLiteral("%1 个字").arg(o.charactersMet),
         QStringLiteral("点字听了 %1 次，认识了 %2 个").arg(o.clicks).arg(known));
-    m_tests->SetFigure(QStringLiteral("玩了 %1 次").arg(o.testsPlayed),
-                       QStringLiteral("找到了 %1 次").arg(o.testsWon));
+    m_tests->SetFigure(
+        QStringLiteral("玩了 %1 次").arg(o.testsPlayed),
+        o.testsAbandoned > 0
+            ? QStringLiteral("找到了 %1 次，没玩完 %2 次").arg(o.testsWon).arg(o.testsAbandoned)
+            : QStringLiteral("找到了 %1 次").arg(o.testsWon));
+    m_estimate->Show(o.estimate, o.lastDays);
     m_chart->SetDays(o.lastDays);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the parents' centre but 课本 (ui/library/BookPage.h): 概况, 字表, 复习, 设置.
 
+#include "app/Preferences.h"
 #include "parents/Record.h"
 #include "parents/Review.h"
 
@@ -14,12 +15,14 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QRadioButton;
 class QSortFilterProxyModel;
 class QTableView;
 
 namespace kivola {
 
 class DayChart;
+class EstimateCard;
 class Plaque;
 
 // The states' colours, the same on every page and in the report: a fill and its text.
@@ -52,21 +55,33 @@ public:
     FigureCard* Minutes() const { return m_minutes; }
     FigureCard* Characters() const { return m_characters; }
     FigureCard* Tests() const { return m_tests; }
+    EstimateCard* Estimate() const { return m_estimate; }
 
 private:
     FigureCard* m_days;
     FigureCard* m_minutes;
     FigureCard* m_characters;
     FigureCard* m_tests;
+    EstimateCard* m_estimate;
     DayChart* m_chart;
 };
 
-// The character table: 字, 拼音, 状态, 听过, 测试, 第一张就找到, 最近一次. Qt::UserRole gives
-// each cell's sort key.
+// The character table: 字, 拼音, 状态, 听过, 测试, 第一张就找到, 最近一次, 常弄混的字.
+// Qt::UserRole gives each cell's sort key.
 class CharacterModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Character, Reading, State, Heard, Rounds, FirstCard, LastSeen, ColumnCount };
+    enum Column {
+        Character,
+        Reading,
+        State,
+        Heard,
+        Rounds,
+        FirstCard,
+        LastSeen,
+        Confused,
+        ColumnCount
+    };
     explicit CharacterModel(QObject* parent = nullptr);
     void SetRows(std::vector<parents::CharacterRow> rows);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -84,7 +99,7 @@ public:
     explicit CharacterPage(QWidget* parent = nullptr);
     void Show(const std::vector<parents::CharacterRow>& rows);
     QTableView* Table() const { return m_table; }
-    // 0 全部, then 认识了, 在学, 要复习.
+    // 0 全部, then 认识了, 在学, 要复习, 新字.
     QComboBox* StateFilter() const { return m_filter; }
 
 private:
@@ -146,15 +161,19 @@ public:
     void Refresh();
     QCheckBox* StrokeOrder() const { return m_strokeOrder; }
     QCheckBox* Enlarge() const { return m_enlarge; }
-    QCheckBox* ByEar() const { return m_byEar; }
+    // 测试方式: 听音找字 or 翻牌找字.
+    QRadioButton* TestByEar() const { return m_byEar; }
+    QRadioButton* TestByCards() const { return m_byCards; }
     QCheckBox* TodaysReview() const { return m_todaysReview; }
 
 private:
     void Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)());
+    void StoreTestKind(TestKind kind);
 
     QCheckBox* m_strokeOrder;
     QCheckBox* m_enlarge;
-    QCheckBox* m_byEar;
+    QRadioButton* m_byEar;
+    QRadioButton* m_byCards;
     QCheckBox* m_todaysReview;
 };
 

@@ -19,7 +19,8 @@ namespace {
 int Rank(parents::CharacterState state) {
     return state == parents::CharacterState::Review     ? 0
            : state == parents::CharacterState::Learning ? 1
-                                                        : 2;
+           : state == parents::CharacterState::New      ? 2
+                                                        : 3;
 }
 
 } // namespace
@@ -96,7 +97,7 @@ bool WriteReport(const QString& path, const parents::Record& record, const QStri
         double x = 0;
         for (parents::CharacterState state :
              {parents::CharacterState::Review, parents::CharacterState::Learning,
-              parents::CharacterState::Known}) {
+              parents::CharacterState::New, parents::CharacterState::Known}) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(StateFill(state));
             painter.drawRoundedRect(QRectF(x, y + unit, unit * 4, unit * 4), unit, unit);

@@ -145,12 +145,20 @@ void ReviewPage::Show(const parents::Record& record, const std::string& characte
     } else if (m_choice.toReview == kLessonCount) {
         m_explanation->setText(QStringLiteral("这十个字要复习了。"));
     } else {
+        // Listed in the lesson's order: the least sure first, untested ones after the missed.
+        QStringList parts;
+        const std::pair<int, const char*> groups[] = {{m_choice.toReview, "要复习"},
+                                                      {m_choice.learning, "在学"},
+                                                      {m_choice.fresh, "新字"},
+                                                      {m_choice.known, "认识了"}};
+        for (const auto& [count, name] : groups) {
+            if (count > 0) {
+                parts << QStringLiteral("%1 %2 个").arg(QString::fromUtf8(name)).arg(count);
+            }
+        }
         m_explanation->setText(
-            QStringLiteral("要复习的字有 %1 个，一课要十个字，所以又加了 %2 个在学的字%3。")
-                .arg(m_choice.toReview)
-                .arg(m_choice.learning)
-                .arg(m_choice.known > 0 ? QStringLiteral("和 %1 个认识了的字").arg(m_choice.known)
-                                        : QString()));
+            QStringLiteral("这十个字里，%1。记得最不牢的字放在最前面，没测过的字排在忘了的字后面。")
+                .arg(parts.join(QStringLiteral("，"))));
     }
     m_put->setEnabled(count == kLessonCount);
     ShowCurrentLesson();

@@ -56,8 +56,13 @@ QStringList Rows(const QString& path, const char* sql) {
     return rows;
 }
 
+// A round's row: target, reading, wrong picks, won, time limit, kind, abandoned, and the
+// characters picked in the target's place in their order.
 const char* const kRoundRows =
-    "SELECT target, reading, wrong_cards, won, time_limit FROM rounds ORDER BY id";
+    "SELECT target, reading, wrong_cards, won, time_limit, kind, abandoned,"
+    " (SELECT ifnull(group_concat(picked, ''), '') FROM"
+    "  (SELECT picked FROM wrong_picks WHERE round = rounds.id ORDER BY id))"
+    " FROM rounds ORDER BY id";
 
 } // namespace
 
@@ -128,10 +133,22 @@ private:
         m_record->Flush();
         return Rows(RecordPath(), kRoundRows);
     }
-    QString ExpectedRow(int tag, int wrong, bool won, int limit) {
+    // The row of a round by ear on the target in cell tag, with the cells picked wrongly.
+    QString ExpectedRow(int tag, const QList<int>& wrong, bool won, int limit,
+                        bool abandoned = false) {
         Controls c(*m_window);
-        return QStringList{c.Cell(tag)->text(), c.Cell(1000 + tag)->text(), QString::number(wrong),
-                           QString::number(won ? 1 : 0), QString::number(limit)}
+        QString picked;
+        for (int w : wrong) {
+            picked += c.Cell(w)->text();
+        }
+        return QStringList{c.Cell(tag)->text(),
+                           c.Cell(1000 + tag)->text(),
+                           QString::number(wrong.size()),
+                           QString::number(won ? 1 : 0),
+                           QString::number(limit),
+                           QStringLiteral("ear"),
+                           QString::number(abandoned ? 1 : 0),
+                           picked}
             .join(QLatin1Char('|'));
     }
 
@@ -269,7 +286,7 @@ private slots:
         QVERIFY(c.按钮显隐拼音->isEnabled());
         QVERIFY(c.测试计时组合框->isEnabled());
         QVERIFY(c.functions->Button(1)->isEnabled());
-        QCOMPARE(RecordedRounds(), QStringList{ExpectedRow(target, wrong, true, 0)});
+        QCOMPARE(RecordedRounds(), QStringList{ExpectedRow(target, others.mid(0, wrong), true, 0)});
 
         // Back in learning a click reads again and clears the red answer.
         QTest::mouseClick(c.Cell(others.last()), Qt::LeftButton);
@@ -283,7 +300,8 @@ private slots:
         InstallCapturingEngine();
         Controls c = StartRound(1);
         const int target = TargetTag();
-        QTest::mouseClick(c.Cell(OtherTags().first()), Qt::LeftButton);
+        const int wrong = OtherTags().first();
+        QTest::mouseClick(c.Cell(wrong), Qt::LeftButton);
         for (int tick = 1; tick < 10; ++tick) {
             c.test->OnTestTimerTick();
         }
@@ -311,7 +329,7 @@ private slots:
         QTest::mouseClick(c.Cell(target), Qt::LeftButton);
         QCOMPARE(m_world.sounds, sounds);
         QVERIFY(!c.按钮测试->isEnabled());
-        QCOMPARE(RecordedRounds(), QStringList{ExpectedRow(target, 1, false, 10)});
+        QCOMPARE(RecordedRounds(), QStringList{ExpectedRow(target, {wrong}, false, 10)});
 
         auto* shown = Child<QTimer>(m_window.get(), "听音答案时钟");
         QVERIFY(shown->isActive());
@@ -335,8 +353,9 @@ private slots:
         m_world.services.endProcess = [&ended](int code) { ended = code; };
         Controls c = StartRound(2);
         const int target = TargetTag();
-        QTest::mouseClick(c.Cell(OtherTags().first()), Qt::LeftButton);
-        const QString expected = ExpectedRow(target, 1, false, 20);
+        const int wrong = OtherTags().first();
+        QTest::mouseClick(c.Cell(wrong), Qt::LeftButton);
+        const QString expected = ExpectedRow(target, {wrong}, false, 20, true);
         if (way == QStringLiteral("relearn")) {
             QTest::mouseClick(c.按钮复位, Qt::LeftButton);
         } else if (way == QStringLiteral("lesson")) {
@@ -355,6 +374,18 @@ private slots:
         // Once: nothing more when learning goes on.
         c.w.ReturnToLearning();
         QCOMPARE(RecordedRounds().size(), 1);
+    }
+
+    // A round with cards left unfinished is told too, as the test with cards.
+    void aCardRoundLeftIsAbandoned() {
+        WriteSettingsFile(m_world.dir->path(), QStringLiteral("[家长设置]\n测试方式=翻牌找字\n"));
+        Controls c = StartRound(1);
+        const QString target = c.找字目标->text();
+        QTest::mouseClick(c.按钮复位, Qt::LeftButton);
+        const QStringList rows = RecordedRounds();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows[0].startsWith(target + QLatin1Char('|')), qPrintable(rows[0]));
+        QVERIFY2(rows[0].endsWith(QStringLiteral("|0|0|10|cards|1|")), qPrintable(rows[0]));
     }
 
     // Never the same target twice in a row; every character of the board comes up.

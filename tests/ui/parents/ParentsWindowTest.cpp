@@ -13,6 +13,7 @@
 #include "ui/editor/LessonEditorWindow.h"
 #include "ui/library/BookPage.h"
 #include "ui/main/Tags.h"
+#include "ui/parents/EstimateCard.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
 #include "ui/parents/Plaque.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
@@ -207,6 +209,8 @@ private slots:
         QCOMPARE(page->Characters()->Figure(), QStringLiteral("18 个字"));
         QCOMPARE(page->Characters()->Note(), QStringLiteral("点字听了 20 次，认识了 2 个"));
         QCOMPARE(page->Tests()->Figure(), QStringLiteral("玩了 16 次"));
+        // 一 and 二 found today count whole, the twelve missed two days ago 0.70 each.
+        QCOMPARE(page->Estimate()->Figure(), QStringLiteral("大约认识 10 个字"));
         QVERIFY(m_window->StatusLine().contains(QStringLiteral("宝宝")));
     }
 
@@ -227,7 +231,7 @@ private slots:
                                          ? QStringLiteral("要复习")
                                      : QStringLiteral("一二").contains(character)
                                          ? QStringLiteral("认识了")
-                                         : QStringLiteral("在学");
+                                         : QStringLiteral("新字");
             QCOMPARE(state.data().toString(), expected);
         }
         const QModelIndex first = model->index(0, CharacterModel::State);
@@ -235,9 +239,11 @@ private slots:
 
         page->StateFilter()->setCurrentIndex(3); // 要复习
         QCOMPARE(model->rowCount(), 12);
-        QVERIFY(!Column(CharacterModel::State).contains(QStringLiteral("在学")));
+        QVERIFY(!Column(CharacterModel::State).contains(QStringLiteral("新字")));
         page->StateFilter()->setCurrentIndex(1); // 认识了
         QCOMPARE(Column(CharacterModel::Character).join(QString()).size(), 2);
+        page->StateFilter()->setCurrentIndex(4); // 新字
+        QCOMPARE(Column(CharacterModel::Character).join(QString()).size(), 4);
         page->StateFilter()->setCurrentIndex(0);
 
         // Sorted by times heard, as numbers (2 before 1, not as text).
@@ -323,7 +329,7 @@ private slots:
         QVERIFY(!QFile::exists(File(QStringLiteral("USERdat.ini"))));
     }
 
-    void reviewFillsFromLearningCharacters() {
+    void reviewPutsTheMissedBeforeTheUntested() {
         {
             RecordFile file(RecordPath());
             const QString all = QStringLiteral("天地人你我他上下大小山水");
@@ -338,10 +344,52 @@ private slots:
         }
         Open();
         ReviewPage* page = m_window->ReviewView();
-        QCOMPARE(page->Choice().toReview, 4);
-        QCOMPARE(page->Choice().learning, 6);
-        QVERIFY(page->Explanation().contains(QStringLiteral("6 个在学的字")));
+        QCOMPARE(page->Choice().learning, 4);
+        QCOMPARE(page->Choice().fresh, 6);
+        QString firstFour;
+        for (std::size_t i = 0; i < 4; ++i) {
+            firstFour += QString::fromStdString(page->Choice().characters[i]);
+        }
+        QCOMPARE(firstFour, QStringLiteral("天地人你"));
+        QVERIFY2(page->Explanation().contains(QStringLiteral("新字 6 个")),
+                 qPrintable(page->Explanation()));
         QVERIFY(page->PutButton()->isEnabled());
+    }
+
+    // 常弄混的字: the characters picked in a target's place, the most often first.
+    void characterTableShowsConfusions() {
+        {
+            RecordFile file(RecordPath());
+            file.Round(kNow - 2 * kHour, "大", 2, true);
+            file.WrongPick("太");
+            file.WrongPick("犬");
+            file.Round(kNow - kHour, "大", 1, true);
+            file.WrongPick("犬");
+            file.Round(kNow - kHour, "小", 0, true);
+        }
+        Open();
+        const QStringList characters = Column(CharacterModel::Character);
+        const QStringList confused = Column(CharacterModel::Confused);
+        QCOMPARE(confused.at(characters.indexOf(QStringLiteral("大"))),
+                 QStringLiteral("常和 犬、太 弄混"));
+        QCOMPARE(confused.at(characters.indexOf(QStringLiteral("小"))), QString());
+    }
+
+    // 测试方式 on the 设置 page: the key the child's program reads.
+    void testKindIsWrittenWhenChosen() {
+        Open();
+        SettingsPage* page = m_window->SettingsView();
+        QVERIFY(page->TestByEar()->isChecked()); // the default, with no key
+        page->TestByCards()->click();
+        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
+                 QByteArray::fromStdString(G("[家长设置]\r\n测试方式=翻牌找字\r\n")));
+        page->TestByEar()->click();
+        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
+                 QByteArray::fromStdString(G("[家长设置]\r\n测试方式=听音找字\r\n")));
+        WriteBytes(SettingsPath, G("[家长设置]\r\n测试方式=翻牌找字\r\n"));
+        m_window->Refresh();
+        QVERIFY(page->TestByCards()->isChecked());
+        QVERIFY(m_messages.isEmpty());
     }
 
     // The settings file's place made impossible: a file stands where its folder should be.
@@ -391,17 +439,14 @@ private slots:
         m_window->Refresh();
         QVERIFY(!page->StrokeOrder()->isChecked());
         QVERIFY(page->Enlarge()->isChecked());
-        // The test's kind and today's review, on by default.
-        QVERIFY(page->ByEar()->isChecked());
+        // Today's review on the board, on by default.
         QVERIFY(page->TodaysReview()->isChecked());
-        page->ByEar()->click();
         page->TodaysReview()->click();
         QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
                  QByteArray::fromStdString(
                      G("[家长设置]\r\n大屏幕上放大画面=YES\r\n点字时演示笔顺=NO\r\n"
-                       "测试方式=翻牌找字\r\n今日复习=NO\r\n")));
-        page->ByEar()->click();
-        QCOMPARE(ChosenTestKind(), TestKind::ByEar);
+                       "今日复习=NO\r\n")));
+        QVERIFY(!ShowsTodaysReview());
         QVERIFY(m_messages.isEmpty());
     }
 
