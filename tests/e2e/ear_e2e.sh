@@ -180,6 +180,26 @@ play() {
     e2e_stop
 }
 
+# 今日复习 on a record where 日, 月 and 水 were found at the first pick 30, 20 and 12 days ago:
+# all three are due, 日 the least remembered. The clicks on the board's first four cells then
+# tell which characters it shows, with which readings.
+review_due() {
+    e2e_start
+    e2e_wait_board
+    RECORD="$E2E_DIR/学习记录.db"
+    e2e_click 392 560
+    xdotool mousemove 0 0
+    sleep 0.6
+    e2e_keep review-due
+    local n
+    for n in 1 2 3 4; do
+        e2e_click "$(cell_x "$n")" "$(cell_y "$n")"
+        xdotool mousemove 0 0
+        sleep 0.5
+    done
+    e2e_stop
+}
+
 e2e_dispatch "$@"
 
 e2e_need_tools
@@ -233,5 +253,18 @@ export E2E_TIMEOUT=240
 rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
 e2e_under_x play || keep_recording
 cat "$E2E_WORK/heard.log"
+
+RECORD="$E2E_DIR/学习记录.db"
+sqlite3 -batch "$RECORD" "
+    INSERT INTO rounds(at, target, reading, wrong_cards, seconds, won, time_limit, kind, abandoned)
+    SELECT CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER) - days * 86400000,
+           target, reading, 0, 3, 1, 0, 'ear', 0
+    FROM (SELECT 30 AS days, '日' AS target, 'rì' AS reading
+          UNION ALL SELECT 20, '月', 'yuè' UNION ALL SELECT 12, '水', 'shuǐ');
+    DELETE FROM heard;" || { echo "cannot write the record"; exit 1; }
+e2e_under_x review_due || exit 1
+got=$(sqlite3 -batch "$RECORD" "SELECT character || '|' || reading FROM heard ORDER BY id" | tr '\n' ' ')
+[ "$got" = "日|rì 月|yuè 水|shuǐ " ] || { echo "今日复习 put on the board: $got"; exit 1; }
+echo "今日复习: 日, 月, 水, least remembered first, with their pinyin; the fourth place empty"
 echo "by ear: the target heard and found after a wrong pick (dimmed, target read again), a"
 echo "round out of time with the answer lit and read, a round left; each in the record"
