@@ -253,6 +253,8 @@ export E2E_TIMEOUT=240
 rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
 e2e_under_x play || keep_recording
 cat "$E2E_WORK/heard.log"
+echo "by ear: the target heard and found after a wrong pick (dimmed, target read again), a"
+echo "round out of time with the answer lit and read, a round left; each in the record"
 
 RECORD="$E2E_DIR/学习记录.db"
 sqlite3 -batch "$RECORD" "
@@ -266,5 +268,3 @@ e2e_under_x review_due || exit 1
 got=$(sqlite3 -batch "$RECORD" "SELECT character || '|' || reading FROM heard ORDER BY id" | tr '\n' ' ')
 [ "$got" = "日|rì 月|yuè 水|shuǐ " ] || { echo "今日复习 put on the board: $got"; exit 1; }
 echo "今日复习: 日, 月, 水, least remembered first, with their pinyin; the fourth place empty"
-echo "by ear: the target heard and found after a wrong pick (dimmed, target read again), a"
-echo "round out of time with the answer lit and read, a round left; each in the record"
