@@ -408,6 +408,38 @@ private slots:
         QCOMPARE(seen.size(), 9);
     }
 
+    // The draw follows the record's memory, read at each round's start: with eight of the
+    // board's characters found twice and recently, the one never tested comes up far more
+    // often than one round in nine. Rounds left unfinished are no reviews, so the memory
+    // stays as it was throughout.
+    void targetsFollowTheMemory() {
+        m_record->Flush();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(RecordPath().toUtf8().constData(), &db), SQLITE_OK);
+        const std::int64_t now = RecordNow();
+        for (const char* character : {"宝", "爱", "学", "习", "爸", "妈", "好", "开"}) {
+            for (std::int64_t ago : {std::int64_t(2) * 86400000, std::int64_t(3600000)}) {
+                const std::string sql =
+                    "INSERT INTO rounds(at, target, reading, wrong_cards, seconds, won, time_limit,"
+                    " kind, abandoned) VALUES(" +
+                    std::to_string(now - ago) + ", '" + character + "', '', 0, 2, 1, 0, 'ear', 0)";
+                QCOMPARE(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+        }
+        sqlite3_close(db);
+        m_window = MakeShownWindow(m_world);
+        m_world.services.targetDraw.Seed(11);
+        Controls c(*m_window);
+        int untested = 0;
+        for (int round = 0; round < 100; ++round) {
+            QTest::mouseClick(c.按钮测试, Qt::LeftButton);
+            untested += c.test->ListeningTarget() == QStringLiteral("心") ? 1 : 0;
+            QTest::mouseClick(c.按钮复位, Qt::LeftButton);
+        }
+        // Drawn evenly it would come some 12 times.
+        QVERIFY2(untested > 22, qPrintable(QString::number(untested)));
+    }
+
     // A board with blank places (a short review) never reads a blank; a board without any
     // character starts no round.
     void blankPlacesAreNeverTargets() {
