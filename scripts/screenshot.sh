@@ -3,7 +3,7 @@
 # a copy of its directory without a settings file (so every picture shows the defaults), with
 # the recorded voice, the stroke file and the books beside it as when installed:
 #   scripts/screenshot.sh         docs/screenshot.png, the board once the splash has gone
-#   scripts/screenshot.sh test    docs/screenshot-test.png, a test with a time limit under way
+#   scripts/screenshot.sh test    docs/screenshot-test.png, a test with cards and a time limit
 #   scripts/screenshot.sh name    docs/screenshot-name.png, the child's-name window over the board
 #   scripts/screenshot.sh speech  docs/screenshot-speech.png, the speech settings over the board
 #   scripts/screenshot.sh tip     docs/screenshot-tip.png, the tip of the test button
@@ -93,6 +93,10 @@ e2e_prepare
 for companion in voice.pack 笔顺.dat 课本.dat 词语.dat 图画; do
     [ -e "$KIVOLA_BIN_DIR/$companion" ] && cp -r "$KIVOLA_BIN_DIR/$companion" "$E2E_DIR/"
 done
+if [ "$mode" = test ]; then
+    # The test with cards, as a parent chooses it.
+    printf '[家长设置]\r\n测试方式=翻牌找字\r\n' | iconv -f UTF-8 -t GBK >"$E2E_DIR/USERdat.ini"
+fi
 mkdir -p "$root/docs"
 e2e_under_x shoot "$mode" "$out" || exit 1
 echo "saved $out"

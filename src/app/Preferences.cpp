@@ -34,6 +34,7 @@ const Key kParentLock{"家长设置", "家长锁", "NO"};
 const Key kParentPin{"家长设置", "家长密码", ""};
 const Key kDailyMinutes{"家长设置", "每天最多学习", "不限"};
 const Key kEyeRest{"家长设置", "护眼提醒", "NO"};
+const Key kTodaysReview{"家长设置", "今日复习", "YES"};
 
 std::optional<int> ReadColour(const Key& key) {
     const std::string text = key.Read();
@@ -123,6 +124,13 @@ bool ShowsWordCard() {
 }
 bool SetShowsWordCard(bool shown) {
     return kShowWordCard.Write(shown ? "YES" : "NO");
+}
+
+bool ShowsTodaysReview() {
+    return kTodaysReview.Read() != "NO";
+}
+bool SetShowsTodaysReview(bool shown) {
+    return kTodaysReview.Write(shown ? "YES" : "NO");
 }
 
 TestKind ChosenTestKind() {

@@ -70,6 +70,9 @@ bool SetEnlargesOnLargeScreen(bool enlarged);
 // "点字时显示词语": a click on a character also shows a word that holds it, and reads it.
 bool ShowsWordCard();
 bool SetShowsWordCard(bool shown);
+// "今日复习": the board shows the button that makes a lesson of the characters due today.
+bool ShowsTodaysReview();
+bool SetShowsTodaysReview(bool shown);
 
 // "家长设置" / "测试方式": which test 水平测试 starts. Anything but "翻牌找字" (a missing key
 // too) gives the test by ear.

@@ -11,7 +11,8 @@ namespace kivola {
 namespace {
 
 const char* const kStates[] = {"normal", "hover", "pressed", "disabled"};
-const char* const kMainButtons[] = {"help", "about", "test", "pinyin", "relearn", "leave"};
+const char* const kMainButtons[] = {"help",    "about", "test",  "pinyin",
+                                    "relearn", "leave", "review"};
 
 QImage Paint(const QString& name) {
     using namespace art;
@@ -55,6 +56,12 @@ QImage Paint(const QString& name) {
         return EditorBackground();
     if (name == QLatin1String("tip_icons"))
         return TipIcons();
+    if (name == QLatin1String("loudspeaker"))
+        return LoudspeakerPicture();
+    if (name == QLatin1String("try_again"))
+        return TryAgainPicture();
+    if (name == QLatin1String("review_none"))
+        return NothingDuePicture();
     if (name == QLatin1String("pinyin_hover_shown"))
         return MainButtonPicture(QStringLiteral("pinyin"), QStringLiteral("hover_shown"));
     if (name == QLatin1String("pinyin_hover_hidden"))
@@ -141,7 +148,10 @@ QStringList AssetNames() {
                          QStringLiteral("slider_groove"),
                          QStringLiteral("name_background"),
                          QStringLiteral("editor_background"),
-                         QStringLiteral("tip_icons")};
+                         QStringLiteral("tip_icons"),
+                         QStringLiteral("loudspeaker"),
+                         QStringLiteral("try_again"),
+                         QStringLiteral("review_none")};
     for (const char* s : kStates)
         names << QStringLiteral("ball_%1").arg(QLatin1String(s));
     for (int k = 1; k <= 10; ++k)

@@ -24,6 +24,9 @@ QCursor AppCursor(CursorId id);
 //     help 136x96, about 136x96, test 80x112, pinyin 128x56, relearn 136x104, leave 96x112,
 //     minimise 16x16 (normal|hover|pressed only);
 //   "pinyin_hover_shown", "pinyin_hover_hidden" 128x56 (hover pictures of the pinyin switch);
+//   today's review button "review_<state>" 104x104 (its calendar is not in "canvas");
+//   the test by ear: "loudspeaker" 84x84 (the target box's face), "try_again" 320x150;
+//   "review_none" 320x220: nothing is due for review today;
 //   "about_background", "about_shape" 270x310; "about_button_<normal|hover|pressed>" 105x144;
 //   "exit_background" 400x300; "exit_yes_<normal|hover>", "exit_no_<normal|hover>" 60x60;
 //   the settings windows' faces, captions and titles painted in:

@@ -300,6 +300,8 @@ const ButtonInfo kButtons[] = {
     {"relearn", QRect(200, 496, 136, 104), "重新学习"},
     {"leave", QRect(0, 488, 96, 112), "退出\n系统"},
     {"minimise", QRect(664, 2, 16, 16), ""},
+    // Not in the scene: the meadow shows through where a parent has switched it off.
+    {"review", QRect(340, 496, 104, 104), "今日复习"},
 };
 
 const ButtonInfo* FindButton(const QString& name) {
@@ -339,7 +341,10 @@ QImage WithLabel(const QImage& base, const QString& name, const QString& label) 
             area = QRectF(18, 50, 80, 40);
         else if (name == QLatin1String("relearn"))
             area = QRectF(0, 2, img.width(), 36);
-        OutlinedText(p, area, lines[0], KaiFont(size), red, outline, 2.6, shadow);
+        else if (name == QLatin1String("review"))
+            area = QRectF(0, 0, img.width(), 34);
+        OutlinedText(p, area, lines[0], KaiFont(name == QLatin1String("review") ? 25 : size), red,
+                     outline, 2.6, shadow);
     }
     return img;
 }
@@ -424,7 +429,13 @@ QImage MainButtonPicture(const QString& button, const QString& state) {
     const ButtonInfo* b = FindButton(button);
     if (!b)
         return QImage();
-    const QImage crop = Crop(CanvasPicture(), b->rect);
+    QImage crop = Crop(CanvasPicture(), b->rect);
+    if (button == QLatin1String("review")) {
+        QPainter p(&crop);
+        Smooth(p);
+        p.translate(-b->rect.topLeft());
+        ReviewObject(p, QRectF(b->rect).adjusted(0, 30, 0, -6));
+    }
     if (button == QLatin1String("minimise")) {
         if (state == QLatin1String("normal") || state == QLatin1String("hover") ||
             state == QLatin1String("pressed"))

@@ -48,6 +48,12 @@ QImage TipIcons();                          // 128x384: 43 icons of 32x32, four 
 // white plate for a picture at plate (none when plate is empty) and a small loudspeaker at its
 // lower right. Painted by the card itself, at its size.
 void WordCardFace(QPainter& p, const QRectF& card, const QRectF& plate);
+// The test by ear and today's review.
+QImage LoudspeakerPicture(); // 84x84: the target box's face while the target is only heard
+QImage TryAgainPicture();    // 320x150: wordless, after the time ran out
+QImage NothingDuePicture();  // 320x220: wordless, nothing is due for review today
+// The review button's calendar and cards, centred in area (canvas coordinates).
+void ReviewObject(QPainter& p, const QRectF& area);
 
 QImage IconPicture(int size);
 QImage CursorPicture(CursorId id); // 32x32

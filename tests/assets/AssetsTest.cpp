@@ -62,16 +62,19 @@ QList<Sized> Catalogue() {
                          {"slider_groove", {8, 13}},
                          {"name_background", {411, 200}},
                          {"editor_background", {359, 500}},
-                         {"tip_icons", {128, 384}}};
+                         {"tip_icons", {128, 384}},
+                         {"loudspeaker", {84, 84}},
+                         {"try_again", {320, 150}},
+                         {"review_none", {320, 220}}};
     const QStringList states = {"normal", "hover", "pressed", "disabled"};
     for (const QString& s : states)
         list.append({"ball_" + s, {60, 60}});
     for (int k = 1; k <= 10; ++k)
         for (const QString& s : states)
             list.append({QStringLiteral("lesson_%1_%2").arg(k).arg(s), {90, 40}});
-    const QList<Sized> buttons = {{"help", {136, 96}},     {"about", {136, 96}},
-                                  {"test", {80, 112}},     {"pinyin", {128, 56}},
-                                  {"relearn", {136, 104}}, {"leave", {96, 112}}};
+    const QList<Sized> buttons = {
+        {"help", {136, 96}},     {"about", {136, 96}}, {"test", {80, 112}},   {"pinyin", {128, 56}},
+        {"relearn", {136, 104}}, {"leave", {96, 112}}, {"review", {104, 104}}};
     for (const Sized& b : buttons)
         for (const QString& s : states)
             list.append({b.name + "_" + s, b.size});
@@ -200,6 +203,8 @@ void AssetsTest::buttonStatesDiffer_data() {
                                   << "help_pressed";
     QTest::newRow("help disabled") << "help_normal"
                                    << "help_disabled";
+    QTest::newRow("review hover") << "review_normal"
+                                  << "review_hover";
     QTest::newRow("pinyin shown/hidden") << "pinyin_hover_shown"
                                          << "pinyin_hover_hidden";
     QTest::newRow("pinyin hover/shown") << "pinyin_hover"
@@ -260,6 +265,13 @@ void AssetsTest::normalButtonsContinueTheCanvas() {
     const QImage minimise =
         AssetPixmap("minimise_normal").toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(minimise.pixel(0, 0), canvas.pixel(664, 2));
+    // Today's review lies on the meadow with its calendar, which the canvas itself lacks: where
+    // a parent takes the button away, the plain meadow shows.
+    const QImage review =
+        AssetPixmap("review_normal").toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(review != canvas.copy(340, 496, 104, 104));
+    QCOMPARE(review.pixel(0, 0), canvas.pixel(340, 496));
+    QCOMPARE(review.pixel(103, 10), canvas.pixel(443, 506));
 }
 
 void AssetsTest::aboutShapeIsWhiteOutsideOnly() {

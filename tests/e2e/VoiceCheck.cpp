@@ -27,6 +27,12 @@
 //     rate of the settings file. Prints a table; exit code 1 unless every sound is its
 //     syllable's recording (and clearly not another syllable of the lessons) and is heard
 //     whole: at its length, without a hole of silence in it.
+//   kivola_voice_check which RECORDING FROM_BYTE VOICE_PACK SETTINGS_FILE LESSON
+//     For each sound heard after byte FROM_BYTE, one line "CELL CORRELATION NEXT": the first
+//     cell (1..10) of the lesson whose syllable's recording, as the program plays it, the
+//     sound is (correlation above 0.9 and clearly above any other syllable of the lesson), or
+//     0 when it is none of them (a sound of the program's own); then the best correlation and
+//     the best of another syllable.
 #include "AudioCapture.h"
 
 #include "app/Gbk.h"
@@ -399,6 +405,68 @@ int Heard(const std::string& recording, std::size_t fromByte, std::size_t toByte
     return good ? 0 : 1;
 }
 
+// The first cell (1..10) of lesson whose syllable each sound after fromByte is, or 0.
+int Which(const std::string& recording, std::size_t fromByte, const std::string& packPath,
+          const std::string& settings, const std::string& lesson) {
+    voice::VoicePack pack;
+    if (!pack.Open(packPath) || pack.SampleRate() != kRate) {
+        std::printf("no voice pack at %s\n", packPath.c_str());
+        return 1;
+    }
+    SettingsPath = settings;
+    const int volume = ReadingVolume();
+    const double tempo = Tempo(ReadingRate());
+    const std::string text =
+        lesson == "greeting" ? GreetingLesson() : BuiltInLesson(std::atoi(lesson.c_str()));
+    const std::vector<std::string> pinyin = LessonPinyinList(text);
+    if (text.empty() || pinyin.size() != 10) {
+        std::printf("no lesson %s\n", lesson.c_str());
+        return 1;
+    }
+    std::vector<std::string> syllables;
+    std::map<std::string, Pcm> played;
+    for (const std::string& shown : pinyin) {
+        syllables.push_back(voice::NumberedPinyinGbk(shown));
+        Pcm samples;
+        if (played.count(syllables.back()) == 0 && pack.Read(syllables.back(), samples)) {
+            samples = voice::Stretch(samples, kRate, tempo);
+            for (std::int16_t& v : samples) {
+                v = static_cast<std::int16_t>(v * volume / 100);
+            }
+            played[syllables.back()] = samples;
+        }
+    }
+    const Pcm pcm = ReadPcm(recording, fromByte);
+    for (const Sound& sound : SplitIntoSounds(pcm, kGap)) {
+        // The sound alone, with a little quiet on either side.
+        const std::size_t from = sound.first > kRate / 20 ? sound.first - kRate / 20 : 0;
+        const std::size_t to = std::min(pcm.size(), sound.last + kRate / 20);
+        const Pcm heard(pcm.begin() + static_cast<std::ptrdiff_t>(from),
+                        pcm.begin() + static_cast<std::ptrdiff_t>(to));
+        std::string best;
+        double bestCorrelation = 0;
+        double other = 0;
+        for (const auto& [syllable, samples] : played) {
+            const double c = Correlation(heard, samples);
+            if (c > bestCorrelation) {
+                other = bestCorrelation;
+                bestCorrelation = c;
+                best = syllable;
+            } else {
+                other = std::max(other, c);
+            }
+        }
+        int cell = 0;
+        if (bestCorrelation > 0.9 && other < bestCorrelation - 0.2) {
+            cell = static_cast<int>(std::find(syllables.begin(), syllables.end(), best) -
+                                    syllables.begin()) +
+                   1;
+        }
+        std::printf("%d %.3f %.3f\n", cell, bestCorrelation, other);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -415,6 +483,10 @@ int main(int argc, char** argv) {
                      std::strtoul(args[3].c_str(), nullptr, 10), args[4], args[5],
                      {args.begin() + 6, args.end()});
     }
+    if (args.size() == 6 && args[0] == "which") {
+        return Which(args[1], std::strtoul(args[2].c_str(), nullptr, 10), args[3], args[4],
+                     args[5]);
+    }
     if (args.size() >= 6 && args[0] == "compare") {
         return Compare(args[1], args[2], args[3], args[4], {args.begin() + 5, args.end()});
     }
@@ -423,6 +495,8 @@ int main(int argc, char** argv) {
                          "       kivola_voice_check heard RECORDING FROM_BYTE TO_BYTE VOICE_PACK "
                          "SETTINGS SOUND...\n"
                          "       kivola_voice_check compare RECORDING CLICKS VOICE_PACK "
-                         "SETTINGS LESSON...\n");
+                         "SETTINGS LESSON...\n"
+                         "       kivola_voice_check which RECORDING FROM_BYTE VOICE_PACK "
+                         "SETTINGS LESSON\n");
     return 2;
 }

@@ -158,6 +158,8 @@ e2e_need_tools
 command -v sqlite3 >/dev/null || { echo "sqlite3 is missing: skipped"; exit $E2E_SKIP; }
 export E2E_TIMEOUT=120
 e2e_prepare
+# The test with cards, as a parent chooses it.
+printf '[家长设置]\r\n测试方式=翻牌找字\r\n' | iconv -f UTF-8 -t GBK >"$E2E_DIR/USERdat.ini"
 
 # A private sound server with a null sink, so the program speaks to no real device.
 if command -v pulseaudio >/dev/null; then
@@ -248,7 +250,7 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64m tmpfs "$MOUNTS/ro" 2>/dev/nu
     e2e_on_exit "umount '$MOUNTS/ro'"
     # The program on a read-only file system: its record goes to the user's data folder.
     mkdir -p "$MOUNTS/ro/program" "$MOUNTS/ro/data/kivola"
-    cp "$E2E_DIR/kivola" "$E2E_DIR/汉字库.db" "$MOUNTS/ro/program/"
+    cp "$E2E_DIR/kivola" "$E2E_DIR/汉字库.db" "$E2E_DIR/USERdat.ini" "$MOUNTS/ro/program/"
     cp "$RECORD" "$MOUNTS/ro/data/kivola/学习记录.db"
     mount -o remount,ro "$MOUNTS/ro" || fail "cannot make the file system read-only"
     E2E_DIR="$MOUNTS/ro/program"

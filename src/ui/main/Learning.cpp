@@ -55,6 +55,10 @@ void MainWindow::RunMainCommand(int tag) {
 }
 
 void MainWindow::OnCharacterClicked(ClickLabel* cell) {
+    // During a round by ear a click on a character is the child's pick.
+    if (m_test->TakeCharacterClick(cell)) {
+        return;
+    }
     // The red answer of the last won test goes back to the character colour.
     m_board->ClearAnswerMark();
     RecordHeard(m_services.record, *m_board, cell);
@@ -87,6 +91,11 @@ void MainWindow::SetPinyinShown(bool shown) {
 }
 
 void MainWindow::SwitchPinyin() {
+    // The pinyin would give a round by ear away: showing it leaves the round.
+    if (m_test->ListeningRoundRunning()) {
+        ReturnToLearning();
+        return;
+    }
     m_board->Strokes().StopAll();
     SetPinyinShown(!PinyinShown());
     m_board->SetCellGroup(1000, m_board->PinyinColour(), m_board->BlackboardColour(),

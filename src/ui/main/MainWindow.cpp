@@ -24,6 +24,7 @@
 #include "ui/main/Tags.h"
 #include "ui/main/TestController.h"
 #include "ui/main/Timers.h"
+#include "ui/main/TodaysReview.h"
 #include "ui/main/VoiceSettings.h"
 #include "ui/notices/NoticeCheck.h"
 #include "ui/panels/FunctionPanel.h"
@@ -143,6 +144,8 @@ void MainWindow::CreateControls() {
         SetPinyinShown(false);
         SetTestButtonsEnabled(false);
         SetSettingsButtonsDisabled(true);
+        // By ear the pinyin switch stays a way out: showing the pinyin ends the round.
+        按钮显隐拼音->setEnabled(m_test->ListeningRoundRunning());
     });
     connect(m_test, &TestController::TestWon, this, [this] {
         m_testUnderWay = false;
@@ -150,6 +153,9 @@ void MainWindow::CreateControls() {
         SetSettingsButtonsDisabled(false);
     });
     connect(m_test, &TestController::TimeRanOut, this, &MainWindow::ReturnToLearning);
+
+    m_review = new TodaysReview(主窗口底板, m_board, m_services);
+    connect(m_review, &TodaysReview::LessonReady, this, &MainWindow::ShowReviewLesson);
     CreateFamilyParts();
 }
 
@@ -308,6 +314,7 @@ void MainWindow::RunCreationSequence() {
     ApplyColours(UsesSystemColours());
     // 12.
     ApplyChildName();
+    m_review->ApplySwitch();
     // 13.
     m_services.targetDraw.Seed(ClockSeed());
     // 14.
@@ -366,10 +373,21 @@ void MainWindow::ReturnToLearning() {
     m_wordCard->Dismiss();
     m_board->ShowLesson();
     m_test->EndTest();
+    m_review->HideNothingDue();
+    m_review->ApplySwitch();
     SetTestButtonsEnabled(true);
     m_board->SetLook(false);
     SetPinyinShown(true);
     SetSettingsButtonsDisabled(false);
+}
+
+void MainWindow::ShowReviewLesson(const QByteArray& text) {
+    CurrentLesson = text.toStdString();
+    课程标签->setText(QStringLiteral("今日复习"));
+    if (m_lessonPanel != nullptr) {
+        m_lessonPanel->ClearChosenLesson();
+    }
+    ReturnToLearning();
 }
 
 void MainWindow::ApplyDisplayFont() {

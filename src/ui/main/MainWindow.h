@@ -30,6 +30,7 @@ class PictureButton;
 class SplashWindow;
 class TestController;
 class TipBox;
+class TodaysReview;
 class TrayIcon;
 class WordCard;
 struct Services;
@@ -56,6 +57,8 @@ public:
     void LoadLesson(int n) override;
     // Back to learning: shows the lesson, ends any test, enables the test controls.
     void ReturnToLearning() override;
+    // Puts today's review (a LessonText, GBK) on the board; no lesson button is chosen then.
+    void ShowReviewLesson(const QByteArray& text);
     // The one place that opens the window of function button tag (1..5) and then runs its
     // apply routine.
     void RunFunction(int tag) override;
@@ -145,6 +148,7 @@ private:
     QPointer<SplashWindow> m_splash;
     Blackboard* m_board = nullptr;
     TestController* m_test = nullptr;
+    TodaysReview* m_review = nullptr;
     FunctionPanel* m_functionPanel = nullptr;
     LessonPanel* m_lessonPanel = nullptr;
     TrayIcon* m_tray = nullptr;

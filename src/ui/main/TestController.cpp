@@ -2,6 +2,7 @@
 
 #include "app/GbkQt.h"
 #include "app/Globals.h"
+#include "app/Preferences.h"
 #include "assets/Assets.h"
 #include "ui/main/Blackboard.h"
 #include "ui/main/ClickLabel.h"
@@ -10,9 +11,11 @@
 #include "ui/main/TestRules.h"
 #include "ui/main/TimeBar.h"
 #include "ui/main/Timers.h"
+#include "ui/secondary/ExitConfirmWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace kivola {
@@ -46,7 +49,7 @@ TestController::TestController(QWidget* canvas, Blackboard* board, Services& ser
     connect(测试计时组合框, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int) { ResetTestTimer(); });
 
-    找字目标 = new QLabel(canvas);
+    找字目标 = new ClickLabel(canvas);
     找字目标->setObjectName(QStringLiteral("找字目标"));
     找字目标->setGeometry(625, 510, 90, 90);
     找字目标->setFont(PixelFont(kKaiFace, 64));
@@ -62,6 +65,34 @@ TestController::TestController(QWidget* canvas, Blackboard* board, Services& ser
     测试计时时钟->setObjectName(QStringLiteral("测试计时时钟"));
     connect(测试计时时钟, &QTimer::timeout, this, &TestController::OnTestTimerTick);
     connect(m_board, &Blackboard::CardClicked, this, &TestController::OnCardClicked);
+
+    // The test by ear: the loudspeaker in the target box reads the target again.
+    connect(找字目标, &ClickLabel::clicked, this, &TestController::ReadTarget);
+    m_readAgain = new QTimer(this);
+    m_readAgain->setObjectName(QStringLiteral("听音再读时钟"));
+    m_readAgain->setSingleShot(true);
+    m_readAgain->setInterval(600);
+    connect(m_readAgain, &QTimer::timeout, this, &TestController::ReadTarget);
+    m_answerTime = new QTimer(this);
+    m_answerTime->setObjectName(QStringLiteral("听音答案时钟"));
+    m_answerTime->setSingleShot(true);
+    m_answerTime->setInterval(4000);
+    connect(m_answerTime, &QTimer::timeout, this, &TestController::OnAnswerShown);
+    m_tryAgain = new QLabel(m_board);
+    m_tryAgain->setObjectName(QStringLiteral("再试一次"));
+    m_tryAgain->setPixmap(AssetPixmap(QStringLiteral("try_again")));
+    m_tryAgain->resize(m_tryAgain->pixmap().size());
+    m_tryAgain->setAttribute(Qt::WA_TranslucentBackground);
+    m_tryAgain->hide();
+
+    // Leaving the program in the middle of a round: the record hears of it before it closes.
+    QPointer<TestController> self(this);
+    m_services.endProcess = [self, end = m_services.endProcess](int code) {
+        if (self != nullptr) {
+            self->Abandon();
+        }
+        end ? end(code) : EndProcessNow(code);
+    };
 }
 
 void TestController::SetTargetFace(const QString& family, Qt::Alignment vertical) {
@@ -81,12 +112,35 @@ void TestController::ResetTestTimer() {
 }
 
 void TestController::EndTest() {
+    Abandon();
+    m_readAgain->stop();
+    m_answerTime->stop();
+    m_tryAgain->hide();
+    m_byEar = false;
+    m_showingAnswer = false;
+    m_dimmed.clear();
+    找字目标->unsetCursor();
     ClearTarget();
     ResetTestTimer();
     测试计时组合框->setEnabled(true);
 }
 
+void TestController::Abandon() {
+    m_round.Abandon(m_services.record);
+}
+
 void TestController::StartTest() {
+    if (ChosenTestKind() == TestKind::Cards) {
+        StartCardTest();
+    } else {
+        StartListeningTest();
+    }
+}
+
+void TestController::StartCardTest() {
+    // A round by ear that was won leaves its answer's mark; nothing else of it stays.
+    m_byEar = false;
+    找字目标->unsetCursor();
     ResetTestTimer();
     const int r = m_services.targetDraw.Next();
     找字目标->setText(ToQ(TargetCharacter(CurrentLesson, r)));
@@ -136,6 +190,10 @@ void TestController::CheckAnswer(ClickLabel* cell) {
 void TestController::OnTestTimerTick() {
     测试计时进度->setValue(测试计时进度->value() - 1);
     if (测试计时进度->value() != 0) {
+        return;
+    }
+    if (m_byEar) {
+        ShowAnswer();
         return;
     }
     SetTimerPeriod(测试计时时钟, 0);

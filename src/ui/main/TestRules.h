@@ -36,6 +36,8 @@ public:
     void Seed(std::uint32_t seed) { m_generator.seed(seed); }
     // The next target number, 1..10, both included.
     int Next();
+    // The generator itself, for draws of other shapes (the target of a round by ear).
+    std::mt19937& Generator() { return m_generator; }
 
 private:
     std::mt19937 m_generator;

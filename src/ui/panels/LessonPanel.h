@@ -14,7 +14,8 @@ public:
 
     // The tag of the lesson button marked as chosen (disabled), or 0.
     int FindChosenLesson() const;
-    // No lesson is marked as chosen (another child's board begins at the greeting).
+    // No lesson button is marked as chosen (a lesson that is none of the ten is on the board,
+    // or another child's board begins at the greeting).
     void ClearChosenLesson();
 
     void Dock() override;

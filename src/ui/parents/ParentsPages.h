@@ -178,6 +178,7 @@ public:
     bool SetPin();
     bool ClearPin();
     QCheckBox* WordCard() const { return m_wordCard; }
+    QCheckBox* TodaysReview() const { return m_todaysReview; }
 
 private:
     void Store(QCheckBox* box, bool (*setter)(bool), bool (*getter)());
@@ -192,6 +193,7 @@ private:
     QCheckBox* m_wordCard;
     QRadioButton* m_byEar;
     QRadioButton* m_byCards;
+    QCheckBox* m_todaysReview;
     QCheckBox* m_lock;
     QLineEdit* m_pin;
     QLabel* m_pinState;

@@ -59,6 +59,11 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
             [this] { Store(m_wordCard, SetShowsWordCard, ShowsWordCard); });
     connect(m_enlarge, &QCheckBox::toggled, this,
             [this] { Store(m_enlarge, SetEnlargesOnLargeScreen, EnlargesOnLargeScreen); });
+    m_todaysReview = new QCheckBox(QStringLiteral("今日复习"), this);
+    m_todaysReview->setObjectName(QStringLiteral("ShowsTodaysReview"));
+    m_todaysReview->setFont(large);
+    connect(m_todaysReview, &QCheckBox::toggled, this,
+            [this] { Store(m_todaysReview, SetShowsTodaysReview, ShowsTodaysReview); });
 
     // 测试方式: which test 水平测试 starts.
     auto* testHeading = new QLabel(QStringLiteral("水平测试怎么考"), this);
@@ -161,6 +166,8 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
                                         "家长中心按找得对不对估计宝宝认识哪些字。"
                                         "翻牌找字：字盖在牌下面，照着框里的字翻牌找。"),
                          this));
+    left->addWidget(m_todaysReview);
+    left->addWidget(Note(QStringLiteral("黑板下面的小日历：宝宝点一下，就学今天该复习的字。"), this));
     left->addWidget(Note(QStringLiteral("改动马上存进宝宝的程序的设置文件。"), this));
     left->addStretch();
     auto* right = new QVBoxLayout;
@@ -201,6 +208,8 @@ void SettingsPage::Refresh() {
     m_lock->setChecked(m_family != nullptr ? m_family->AnyLockOn() : ParentLockOn());
     m_daily->setCurrentIndex(std::max(0, m_daily->findData(DailyMinutesLimit())));
     m_eyeRest->setChecked(EyeRestOn());
+    const QSignalBlocker todaysReview(m_todaysReview);
+    m_todaysReview->setChecked(ShowsTodaysReview());
     const QSignalBlocker byEar(m_byEar);
     const QSignalBlocker byCards(m_byCards);
     (ChosenTestKind() == TestKind::Cards ? m_byCards : m_byEar)->setChecked(true);

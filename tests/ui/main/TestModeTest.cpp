@@ -100,7 +100,11 @@ private:
     }
 
 private slots:
-    void init() { m_world.Install(); }
+    void init() {
+        m_world.Install();
+        // The test with cards, as a parent chooses it.
+        WriteSettingsFile(m_world.dir->path(), QStringLiteral("[家长设置]\n测试方式=翻牌找字\n"));
+    }
 
     void cleanup() {
         m_window.reset();

@@ -272,6 +272,7 @@ private slots:
     void boardChangesEndEveryDrawing_data() {
         QTest::addColumn<QString>("change");
         QTest::newRow("a test starts") << QStringLiteral("test");
+        QTest::newRow("a test by ear starts") << QStringLiteral("by ear");
         QTest::newRow("pinyin switched") << QStringLiteral("pinyin");
         QTest::newRow("another lesson") << QStringLiteral("lesson");
     }
@@ -287,7 +288,9 @@ private slots:
         At(m_now, 700);
         QVERIFY(Differing(Shot(c.Cell(1)), fonts[0]) > 20);
 
-        if (change == QStringLiteral("test")) {
+        if (change == QStringLiteral("test") || change == QStringLiteral("by ear")) {
+            QVERIFY(SetChosenTestKind(change == QStringLiteral("test") ? TestKind::Cards
+                                                                       : TestKind::ByEar));
             QTest::mouseClick(c.按钮测试, Qt::LeftButton);
         } else if (change == QStringLiteral("pinyin")) {
             QTest::mouseClick(c.按钮显隐拼音, Qt::LeftButton);
@@ -309,6 +312,14 @@ private slots:
             const QImage card = Shot(c.Cell(2001));
             QCOMPARE(card.pixelColor(card.width() / 2, card.height() / 2),
                      c.黑板->CharacterColour());
+        } else if (change == QStringLiteral("by ear")) {
+            // The characters stay in sight, whole, without their pinyin.
+            for (int i = 1; i <= 10; ++i) {
+                QVERIFY(!c.Cell(2000 + i)->isVisible());
+                QVERIFY(!c.Cell(1000 + i)->isVisible());
+            }
+            QCOMPARE(Differing(Shot(c.Cell(1)), fonts[0]), 0);
+            QCOMPARE(Differing(Shot(c.Cell(10)), fonts[2]), 0);
         } else if (change == QStringLiteral("pinyin")) {
             QCOMPARE(c.Cell(1001)->isVisible(), false);
             QCOMPARE(Differing(Shot(c.Cell(1)), fonts[0]), 0);
