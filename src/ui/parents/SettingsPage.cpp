@@ -167,7 +167,8 @@ SettingsPage::SettingsPage(QWidget* parent, Family* family) : QWidget(parent), m
                                         "翻牌找字：字盖在牌下面，照着框里的字翻牌找。"),
                          this));
     left->addWidget(m_todaysReview);
-    left->addWidget(Note(QStringLiteral("黑板下面的小日历：宝宝点一下，就学今天该复习的字。"), this));
+    left->addWidget(
+        Note(QStringLiteral("黑板下面的小日历：宝宝点一下，就学今天该复习的字。"), this));
     left->addWidget(Note(QStringLiteral("改动马上存进宝宝的程序的设置文件。"), this));
     left->addStretch();
     auto* right = new QVBoxLayout;

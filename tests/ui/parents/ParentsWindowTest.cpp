@@ -452,9 +452,9 @@ private slots:
         // Today's review on the board, on by default.
         QVERIFY(page->TodaysReview()->isChecked());
         page->TodaysReview()->click();
-        QCOMPARE(FileBytes(File(QStringLiteral("USERdat.ini"))),
-                 QByteArray::fromStdString(
-                     G("[家长设置]\r\n点字时显示词语=YES\r\n今日复习=NO\r\n")));
+        QCOMPARE(
+            FileBytes(File(QStringLiteral("USERdat.ini"))),
+            QByteArray::fromStdString(G("[家长设置]\r\n点字时显示词语=YES\r\n今日复习=NO\r\n")));
         QVERIFY(!ShowsTodaysReview());
         QVERIFY(m_messages.isEmpty());
     }
