@@ -1,6 +1,7 @@
 #include "app/Preferences.h"
 
 #include "app/Gbk.h"
+#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "speech/StandardVoice.h"
 
@@ -28,6 +29,7 @@ const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
 const char* const kLessonSection = "学习数据";
 const Key kShowStrokeOrder{"家长设置", "点字时演示笔顺", "YES"};
 const Key kEnlargeOnLargeScreen{"家长设置", "大屏幕上放大画面", "YES"};
+const Key kFollowLessonChanges{"家长设置", "课程改了就换上黑板", "YES"};
 const Key kShowWordCard{"家长设置", "点字时显示词语", "YES"};
 const Key kTestKind{"家长设置", "测试方式", "听音找字"};
 const Key kParentLock{"家长设置", "家长锁", "NO"};
@@ -116,6 +118,12 @@ bool EnlargesOnLargeScreen() {
 bool SetEnlargesOnLargeScreen(bool enlarged) {
     return kEnlargeOnLargeScreen.Write(enlarged ? "YES" : "NO");
 }
+bool FollowsLessonChanges() {
+    return kFollowLessonChanges.Read() != "NO";
+}
+bool SetFollowsLessonChanges(bool followed) {
+    return kFollowLessonChanges.Write(followed ? "YES" : "NO");
+}
 
 bool ShowsWordCard() {
     return kShowWordCard.Read() != "NO";
@@ -194,6 +202,43 @@ bool StoreLesson(std::string_view title, std::string_view lessonText) {
 }
 bool RemoveStoredLesson(std::string_view title) {
     return DeleteSetting(G(kLessonSection), title);
+}
+
+namespace {
+// What a missing key reads as: no stored value can hold a line break.
+constexpr std::string_view kNoKey = "\n";
+const char* const kKeptSection = "换下的课程";
+const char* const kKeptWhat = "换下的是";
+} // namespace
+
+bool StoreLessonGroup(const std::vector<LessonEntry>& lessons,
+                      const std::vector<LessonEntry>& replaced, std::string_view what) {
+    std::vector<IniChange> changes;
+    const std::string section = G(kLessonSection);
+    const std::string kept = G(kKeptSection);
+    for (const LessonEntry& lesson : lessons) {
+        changes.push_back({section, lesson.title, lesson.text});
+    }
+    for (const LessonEntry& lesson : what.empty() ? lessons : replaced) {
+        changes.push_back({kept, lesson.title, what.empty() ? std::nullopt : lesson.text});
+    }
+    changes.push_back(
+        {kept, G(kKeptWhat), what.empty() ? std::nullopt : std::optional<std::string>(what)});
+    return WriteSettingGroup(changes);
+}
+
+std::vector<LessonEntry> KeptLessons(const std::vector<std::string>& titles, std::string* what) {
+    *what = ReadSetting(G(kKeptSection), G(kKeptWhat));
+    std::vector<LessonEntry> lessons;
+    if (what->empty()) {
+        return lessons;
+    }
+    for (const std::string& title : titles) {
+        std::string text = ReadSetting(G(kKeptSection), title, kNoKey);
+        lessons.push_back(
+            {title, text == kNoKey ? std::nullopt : std::optional<std::string>(std::move(text))});
+    }
+    return lessons;
 }
 
 } // namespace kivola

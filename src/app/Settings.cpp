@@ -69,6 +69,13 @@ bool DeleteSetting(std::string_view section, std::string_view key) {
     return IniDelete(SettingsPath, section, key);
 }
 
+bool WriteSettingGroup(const std::vector<IniChange>& changes) {
+    if (!SettingsPath.empty()) {
+        CreateFolderOf(SettingsPath);
+    }
+    return IniWriteGroup(SettingsPath, changes);
+}
+
 SettingsWriteProblem WhySettingsWriteFails(const std::string& path) {
     if (path.empty()) {
         return SettingsWriteProblem::Unknown;

@@ -4,6 +4,8 @@
 // settings in memory: every read goes to the file, every write goes to it at once.
 // All texts are GBK bytes (use G("...") for literals).
 
+#include "app/IniFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
 
 // Removes the key (IniDelete); a missing file or key is success.
 bool DeleteSetting(std::string_view section, std::string_view key);
+
+// Writes a group of keys that belong together in one replacement of the file (IniWriteGroup),
+// creating the folder as WriteSetting does.
+bool WriteSettingGroup(const std::vector<IniChange>& changes);
 // Why a write to the settings file at path fails, as far as the file system shows it.
 enum class SettingsWriteProblem {
     FolderNotWritable, // the folder is missing and cannot be made, or cannot be written

@@ -3,11 +3,13 @@
 // LessonText in GBK, made by the build from the 3,500 common characters. Using a book writes
 // its ten lessons into the settings file where the lesson editor keeps lessons (section
 // "学习数据", keys "第一课" to "第十课"); restoring removes those keys so that the built-in
-// lessons return. Both change all ten keys or none.
+// lessons return. Both change all ten keys or none, in one replacement of the file, and keep
+// the ten they replaced for one step back.
 
 #include "lessons/LessonText.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,10 @@ std::string LibraryPath(const std::string& programDirectory);
 struct Book {
     std::array<std::string, kLessonCount> lessons;
 };
+
+// The ten lessons as the settings file holds them: a text, or nothing for no key.
+using LessonSet = std::array<std::optional<std::string>, kLessonCount>;
+LessonSet StoredLessons();
 
 // True for a LessonText as the lesson editor writes one: ten double-byte GBK characters, "*^*",
 // then ten syllables of lower-case ASCII letters and GBK's pinyin letters (ā … ê, ń, ň, ɡ),
@@ -56,14 +62,33 @@ public:
     // a book of the library or the settings file cannot be written.
     bool UseBook(int n) const;
 
+    // The lessons (1..10) that a parent wrote (with the lesson editor or as a review) and that
+    // wanted would replace: stored with a text that is neither the built-in lesson nor the
+    // same lesson of any book.
+    std::vector<int> ParentLessonsReplacedBy(const LessonSet& wanted) const;
+    // Book n's ten lessons as a LessonSet (empty for a number outside the library).
+    LessonSet BookLessons(int n) const;
+
 private:
     State m_state = State::Missing;
     std::vector<Book> m_books;
 };
 
+// Makes the ten stored lessons `wanted`, in one replacement of the settings file, keeping the
+// ten they replace for UndoLessonChange with `what` (UTF-8: "第3册", "复习课") saying what
+// replaced them. Nothing is written when nothing changes. False (and the file as it was) when
+// the settings file cannot be written.
+bool StoreLessons(const LessonSet& wanted, std::string_view what);
+
 // Removes the ten stored lessons, so that the built-in ones return. False (and the stored
 // lessons as they were) when the settings file cannot be written.
 bool RestoreBuiltInLessons();
+
+// What replaced the lessons that one step back brings back (UTF-8), empty when nothing is kept.
+std::string KeptLessonsWhat();
+// Puts back the ten lessons the last StoreLessons replaced, and forgets them. False when
+// nothing is kept or the settings file cannot be written.
+bool UndoLessonChange();
 
 // True when any of the ten lessons is stored in the settings file (a key with a text: an empty
 // one stands for the built-in lesson).

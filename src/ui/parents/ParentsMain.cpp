@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     // same rule from the same directory.
     const std::string directory = kivola::ProgramDirectory();
     kivola::SettingsPath = kivola::ChooseSettingsPath(directory);
+    kivola::IniRemoveStrayTemporaries(kivola::SettingsPath);
     kivola::ParentsWindow window({kivola::ChooseRecordPath(directory), directory + "/汉字库.db"});
     window.show();
     return QApplication::exec();
