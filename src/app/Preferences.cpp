@@ -29,6 +29,7 @@ const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
 const char* const kLessonSection = "学习数据";
 const Key kShowStrokeOrder{"家长设置", "点字时演示笔顺", "YES"};
 const Key kEnlargeOnLargeScreen{"家长设置", "大屏幕上放大画面", "YES"};
+const Key kExportFolder{"家长设置", "导出文件夹", ""};
 const Key kFollowLessonChanges{"家长设置", "课程改了就换上黑板", "YES"};
 const Key kShowWordCard{"家长设置", "点字时显示词语", "YES"};
 const Key kTestKind{"家长设置", "测试方式", "听音找字"};
@@ -117,6 +118,12 @@ bool EnlargesOnLargeScreen() {
 }
 bool SetEnlargesOnLargeScreen(bool enlarged) {
     return kEnlargeOnLargeScreen.Write(enlarged ? "YES" : "NO");
+}
+std::string ExportFolder() {
+    return kExportFolder.Read();
+}
+bool SetExportFolder(std::string_view folder) {
+    return kExportFolder.Write(folder);
 }
 bool FollowsLessonChanges() {
     return kFollowLessonChanges.Read() != "NO";

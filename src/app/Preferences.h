@@ -74,6 +74,11 @@ bool StoreLessonGroup(const std::vector<LessonEntry>& lessons,
 // replaced them (GBK), empty when nothing is kept.
 std::vector<LessonEntry> KeptLessons(const std::vector<std::string>& titles, std::string* what);
 
+// "家长设置" / "导出文件夹": the folder the parents' centre last exported into (GBK), empty
+// when none.
+std::string ExportFolder();
+bool SetExportFolder(std::string_view folder);
+
 // "家长设置": a parent's switches for what goes beyond the plain board, each true unless the
 // stored text is exactly "NO" (a missing key gives true). The setters write "YES" or "NO".
 // "点字时演示笔顺": a click on a character also draws it stroke by stroke.

@@ -85,4 +85,9 @@ enum class UserFolder { Config, Data };
 std::string ChooseCompanionPath(const std::string& programDirectory, const std::string& fileName,
                                 UserFolder folder);
 
+// The companion file's place in the user's folder (…/kivola/fileName), as ChooseCompanionPath
+// gives it for a system installation; empty when neither the environment nor the user's entry
+// names a home.
+std::string UserCompanionPath(const std::string& fileName, UserFolder folder);
+
 } // namespace kivola

@@ -51,11 +51,15 @@ bool IsSyllable(std::string_view s) {
     return true;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& out, bool& missing) {
+// Reads the file at path into out. On failure, missing says there is no such file and
+// unreadable that this user may not read it.
+bool ReadSmallFile(const std::string& path, std::string& out, bool& missing, bool& unreadable) {
     missing = false;
+    unreadable = false;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        missing = true;
+        unreadable = errno == EACCES || errno == EPERM;
+        missing = !unreadable;
         return false;
     }
     struct stat st {};
@@ -171,8 +175,11 @@ BookLibrary BookLibrary::Load(const std::string& path) {
     BookLibrary library;
     std::string text;
     bool missing = false;
-    if (!ReadSmallFile(path, text, missing)) {
-        library.m_state = missing ? State::Missing : State::Damaged;
+    bool unreadable = false;
+    if (!ReadSmallFile(path, text, missing, unreadable)) {
+        library.m_state = unreadable ? State::Unreadable
+                          : missing  ? State::Missing
+                                     : State::Damaged;
         return library;
     }
     library.m_state = State::Damaged;

@@ -42,8 +42,9 @@ class BookLibrary {
 public:
     enum class State {
         Loaded,
-        Missing, // no file (or not one that can be read)
-        Damaged, // a file that is not a whole library
+        Missing,    // no file of that name (or something else than a regular file)
+        Unreadable, // a file this user may not read (its permission, or its folder's)
+        Damaged,    // a file that is not a whole library
     };
 
     // Reads the library file. A missing or damaged file gives a library without books in

@@ -101,6 +101,29 @@ TEST_P(LibraryFiles, LoadGivesAClearState) {
     EXPECT_FALSE(library.UseBook(1) && c.state != BookLibrary::State::Loaded);
 }
 
+// A library file this user may not read is told apart from a missing one (root reads every
+// file: the load then runs as another user).
+TEST(LibraryFile, OneWithoutReadPermissionIsUnreadableNotMissing) {
+    TestDir dir;
+    const std::string path = dir.File(kLibraryFileName);
+    WriteBytes(path, std::string(kLibraryHeader) + "\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        _exit(static_cast<int>(BookLibrary::Load(path).GetState()));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "could not run as another user";
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(BookLibrary::State::Unreadable));
+}
+
 const std::string kLesson = BuiltInLesson(1);
 constexpr int kAll = kBookCount * kLessonCount;
 

@@ -388,6 +388,10 @@ void BookPage::UpdateState() {
     case BookLibrary::State::Missing:
         text = QStringLiteral("找不到课本文件“课本.dat”，请重新安装本程序。孩子的课程没有改动。");
         break;
+    case BookLibrary::State::Unreadable:
+        text = QStringLiteral("课本文件“课本.dat”读不出来：没有读取它的权限。请看看文件的权限，"
+                              "或者重新安装本程序。孩子的课程没有改动。");
+        break;
     case BookLibrary::State::Damaged:
         text = QStringLiteral("课本文件“课本.dat”已经损坏，请重新安装本程序。孩子的课程没有改动。");
         break;

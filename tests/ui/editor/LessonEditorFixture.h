@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace kivola::test {
 
@@ -85,6 +86,14 @@ protected:
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("学 xué\n");
+        } else if (kind == QLatin1String("unreadable")) {
+            const QString generated =
+                qEnvironmentVariable("KIVOLA_BIN_DIR") + QStringLiteral("/汉字库.db");
+            QVERIFY(QFile::copy(generated, target));
+            QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions()));
+            if (getuid() == 0) {
+                QSKIP("root reads a file without read permission");
+            }
         }
     }
 

@@ -8,11 +8,14 @@
 #include "app/Globals.h"
 #include "app/Preferences.h"
 #include "lessons/LessonText.h"
+#include "library/BookLibrary.h"
 #include "parents/RecordFixture.h"
 #include "ui/editor/LessonEditBox.h"
 #include "ui/editor/LessonEditorWindow.h"
 #include "ui/library/BookPage.h"
+#include "ui/main/QtTranslations.h"
 #include "ui/main/Tags.h"
+#include "ui/parents/DayChart.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
 #include "ui/parents/Plaque.h"
@@ -21,12 +24,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -298,7 +307,11 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
         }
         LessonEditorWindow::SetMessageShower({});
-        QCOMPARE(ours, FileBytes(File(QStringLiteral("editor.ini"))));
+        // The same bytes, then the lessons the review replaced, kept for 撤销.
+        const QByteArray editors = FileBytes(File(QStringLiteral("editor.ini")));
+        QCOMPARE(ours.left(editors.size()), editors);
+        QCOMPARE(ours.mid(editors.size()),
+                 QByteArray::fromStdString(G("[换下的课程]\r\n换下的是=复习课\r\n")));
         // The page shows the lesson's new characters.
         SettingsPath = File(QStringLiteral("USERdat.ini")).toStdString();
         m_window->Refresh();
@@ -372,6 +385,116 @@ private slots:
         QCOMPARE(m_messages.size(), 4);
     }
 
+    // A name typed without an extension gets the export's own; the next dialog opens in the
+    // folder saved into.
+    void exportsAddTheirExtensionAndRememberTheFolder() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        QDir(m_dir->path()).mkdir(QStringLiteral("导出"));
+        QString offered;
+        SetSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
+            offered = suggested;
+            return m_saveAs;
+        });
+        m_saveAs = File(QStringLiteral("导出/字表"));
+        QVERIFY(m_window->ExportCsv());
+        QVERIFY(FileBytes(File(QStringLiteral("导出/字表.csv"))).startsWith("\xEF\xBB\xBF"));
+        m_saveAs = File(QStringLiteral("导出/报告"));
+        QVERIFY(m_window->ExportPdf());
+        QVERIFY(FileBytes(File(QStringLiteral("导出/报告.pdf"))).startsWith("%PDF-"));
+        QCOMPARE(QFileInfo(offered).absolutePath(),
+                 QFileInfo(File(QStringLiteral("导出"))).absoluteFilePath());
+        QVERIFY(offered.endsWith(QStringLiteral(".pdf")));
+        QVERIFY(!QFile::exists(File(QStringLiteral("导出/字表"))));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // The save dialog speaks Chinese, Qt's own texts too, and opens in the documents folder.
+    void saveDialogIsChineseAndOpensInTheDocumentsFolder() {
+        QVERIFY(InstallQtChineseTranslations(*QCoreApplication::instance()));
+        const QString documents = File(QStringLiteral("文档"));
+        QVERIFY(QDir().mkpath(documents));
+        // The desktop's folders as xdg-user-dirs writes them.
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        WriteBytes(File(QStringLiteral("user-dirs.dirs")).toStdString(),
+                   "XDG_DOCUMENTS_DIR=\"" + documents.toStdString() + "\"\n");
+        qputenv("XDG_CONFIG_HOME", m_dir->path().toUtf8());
+        const auto dialog =
+            MakeSaveDialog(nullptr, QStringLiteral("导出字表"), QStringLiteral("字表.csv"),
+                           QStringLiteral("表格 (*.csv)"), QStringLiteral("csv"));
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                 QFileInfo(documents).canonicalFilePath());
+        QStringList headings;
+        for (QTreeView* tree : dialog->findChildren<QTreeView*>()) {
+            for (int c = 0; c < tree->model()->columnCount(); ++c) {
+                headings << tree->model()->headerData(c, Qt::Horizontal).toString();
+            }
+        }
+        QVERIFY2(headings.contains(QStringLiteral("名称")), qPrintable(headings.join(',')));
+        QVERIFY(!headings.contains(QStringLiteral("Name")));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("csv"));
+        dialog->reject();
+    }
+
+    // 16 minutes and 43 characters on one day: each quantity in a plot of its own, the
+    // characters' bars wholly below the minutes' (not 43 characters standing below a 16-minute
+    // bar on a second scale).
+    void dayChartShowsOneQuantityPerPlot() {
+        std::vector<parents::DayUse> days(parents::kChartDays);
+        for (int i = 0; i < parents::kChartDays; ++i) {
+            days[static_cast<std::size_t>(i)].start = kNow - (parents::kChartDays - 1 - i) * kDay;
+        }
+        days.back().minutes = 16;
+        days.back().characters = 43;
+        days[20].minutes = 5;
+        days[20].characters = 2;
+        QImage image(640, 320, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintDayChart(painter, QRectF(0, 0, 640, 320), days, 14);
+        }
+        int lowestGreen = -1;
+        int highestOrange = image.height();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) {
+                    lowestGreen = std::max(lowestGreen, y);
+                }
+                if (c.red() > 180 && c.red() > c.green() + 50 && c.green() > c.blue() + 30) {
+                    highestOrange = std::min(highestOrange, y);
+                }
+            }
+        }
+        QVERIFY(lowestGreen >= 0);
+        QVERIFY(highestOrange < image.height());
+        QVERIFY2(
+            lowestGreen < highestOrange,
+            qPrintable(
+                QStringLiteral("green to %1, orange from %2").arg(lowestGreen).arg(highestOrange)));
+    }
+
+    // A review lesson put in on one page shows on the page 课本 at once, without 刷新; and a
+    // change another program makes to the settings file shows within a look.
+    void everyPageFollowsTheSettingsFile() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        BookPage* books = m_window->BookView();
+        QVERIFY(!books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        QVERIFY(m_window->ReviewView()->PutIntoLesson(1));
+        QVERIFY(books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        QVERIFY(books->StatusText().contains(QStringLiteral("改过的课程")));
+
+        QVERIFY(RestoreBuiltInLessons());
+        m_window->FollowSettingsFile();
+        QVERIFY(!books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        QVERIFY(m_window->ReviewView()->findChild<QLabel*>() != nullptr);
+    }
+
     void switchesAreWrittenWhenChanged() {
         Open();
         SettingsPage* page = m_window->SettingsView();
@@ -399,11 +522,28 @@ private slots:
         m_saveAs = File(QStringLiteral("字表.csv"));
         QVERIFY(m_window->ExportCsv());
         const QByteArray csv = FileBytes(m_saveAs);
-        QCOMPARE(csv,
-                 QByteArray::fromStdString(parents::CharactersCsv(m_window->Record().characters)));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF字,拼音,状态"));
         QCOMPARE(csv.count("\r\n"), 19);
         QVERIFY(csv.contains("天,,要复习,1,1,0,2026-12-07 12:00"));
+        // The rows in the order the page 字表 shows them, not the characters' code points.
+        const auto shownOrder = [this](const QByteArray& bytes) {
+            QStringList characters;
+            const QList<QByteArray> lines = bytes.split('\n');
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (!lines[i].isEmpty()) {
+                    characters << QString::fromUtf8(lines[i].left(lines[i].indexOf(',')));
+                }
+            }
+            return characters;
+        };
+        QCOMPARE(shownOrder(csv), Column(CharacterModel::Character));
+        QVERIFY(csv !=
+                QByteArray::fromStdString(parents::CharactersCsv(m_window->Record().characters)));
+        m_window->CharacterView()->Table()->sortByColumn(CharacterModel::Heard, Qt::AscendingOrder);
+        m_window->CharacterView()->StateFilter()->setCurrentIndex(3);
+        QVERIFY(m_window->ExportCsv());
+        QCOMPARE(shownOrder(FileBytes(m_saveAs)), Column(CharacterModel::Character));
+        QCOMPARE(Column(CharacterModel::Character).size(), 12);
 
         m_saveAs = File(QStringLiteral("报告.pdf"));
         QVERIFY(m_window->ExportPdf());
