@@ -25,7 +25,6 @@
 
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace kivola::test {
 
@@ -91,9 +90,6 @@ protected:
                 qEnvironmentVariable("KIVOLA_BIN_DIR") + QStringLiteral("/汉字库.db");
             QVERIFY(QFile::copy(generated, target));
             QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions()));
-            if (getuid() == 0) {
-                QSKIP("root reads a file without read permission");
-            }
         }
     }
 

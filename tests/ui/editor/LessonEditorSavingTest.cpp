@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 using namespace kivola;
 using namespace kivola::test;
@@ -130,6 +131,9 @@ private slots:
         QFETCH(QString, shownAfter);
         QFETCH(QString, storedAfter);
 
+        if (database == QLatin1String("unreadable") && geteuid() == 0) {
+            QSKIP("root reads a file without read permission");
+        }
         PutDatabase(database);
         const QString title = ToQ(LessonTitle(row));
         StoreBefore(title, before);

@@ -485,14 +485,16 @@ private slots:
         Open();
         BookPage* books = m_window->BookView();
         QVERIFY(!books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        const QString before = books->StatusText();
         QVERIFY(m_window->ReviewView()->PutIntoLesson(1));
         QVERIFY(books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
-        QVERIFY(books->StatusText().contains(QStringLiteral("改过的课程")));
+        QVERIFY(books->findChild<QPushButton*>(QStringLiteral("undoButton"))->isEnabled());
+        QVERIFY(books->StatusText() != before);
 
         QVERIFY(RestoreBuiltInLessons());
         m_window->FollowSettingsFile();
         QVERIFY(!books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
-        QVERIFY(m_window->ReviewView()->findChild<QLabel*>() != nullptr);
+        QCOMPARE(books->StatusText(), before);
     }
 
     void switchesAreWrittenWhenChanged() {
