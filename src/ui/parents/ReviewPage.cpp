@@ -181,9 +181,22 @@ bool ReviewPage::PutIntoLesson(int n) {
         return false;
     }
     std::string text;
+    CharacterDatabaseState database = CharacterDatabaseState::Open;
     {
         OpenDatabase open(m_database);
+        database = CharacterDatabaseStatus();
         text = parents::ReviewLessonText(m_choice.characters);
+    }
+    if (database != CharacterDatabaseState::Open) {
+        // Without the character database no pinyin can be found: that is not the child's.
+        ShowParentsMessage(
+            this, QMessageBox::Warning, QStringLiteral("复习"),
+            database == CharacterDatabaseState::Missing
+                ? QStringLiteral("找不到汉字库“汉字库.db”，查不出拼音，没有放进课里。"
+                                 "请重新安装本程序。")
+                : QStringLiteral("汉字库“汉字库.db”读不出来，查不出拼音，没有放进课里。"
+                                 "请看看文件的权限，或者重新安装本程序。"));
+        return false;
     }
     if (text.empty()) {
         ShowParentsMessage(this, QMessageBox::Warning, QStringLiteral("复习"),

@@ -10,6 +10,7 @@
 #include "lessons/LessonText.h"
 #include "library/BookLibrary.h"
 #include "parents/RecordFixture.h"
+#include "progress/RecordFile.h"
 #include "ui/editor/LessonEditBox.h"
 #include "ui/editor/LessonEditorWindow.h"
 #include "ui/library/BookPage.h"
@@ -39,6 +40,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace kivola;
 using namespace kivola::test;
@@ -355,6 +357,45 @@ private slots:
         QCOMPARE(page->Choice().learning, 6);
         QVERIFY(page->Explanation().contains(QStringLiteral("6 个在学的字")));
         QVERIFY(page->PutButton()->isEnabled());
+    }
+
+    // The record's place could not take it (a FIFO bears its name): the centre reads the record
+    // the user's data folder took, and says where it is and why.
+    void aRecordInTheUsersDataFolderIsReadAndExplained() {
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", File(QStringLiteral("data")).toUtf8());
+        QVERIFY(QDir().mkpath(File(QStringLiteral("data/kivola"))));
+        QCOMPARE(mkfifo(RecordPath().c_str(), 0600), 0);
+        const std::string fallback = File(QStringLiteral("data/kivola/学习记录.db")).toStdString();
+        WriteBusyRecord(fallback);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(fallback.c_str(), &db), SQLITE_OK);
+        QVERIFY(AddRecordNote(db, {kNow, "stands-for", RecordPath(), ""}));
+        sqlite3_close(db);
+        Open();
+        qputenv("XDG_DATA_HOME", oldData);
+        const QString line = m_window->StatusLine();
+        QVERIFY2(line.contains(QStringLiteral("不是一个普通文件")) &&
+                     line.contains(QString::fromStdString(fallback)),
+                 qPrintable(line));
+        QVERIFY(!line.contains(QStringLiteral("坏")));
+        QCOMPARE(m_window->CharacterView()->Table()->model()->rowCount(), 18);
+    }
+
+    // A character database that cannot be read is named, not the characters the child met.
+    void reviewNamesAnUnreadableCharacterDatabase() {
+        WriteBusyRecord(RecordPath());
+        const std::string text = File(QStringLiteral("汉字库.db")).toStdString();
+        WriteBytes(text, "学 xué\n");
+        m_window = std::make_unique<ParentsWindow>(ParentsPlaces{RecordPath(), text});
+        m_window->SetClock([] { return kNow; });
+        m_window->Refresh();
+        QVERIFY(!m_window->ReviewView()->PutIntoLesson(1));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].text.contains(QStringLiteral("读不出来")),
+                 qPrintable(m_messages[0].text));
+        QVERIFY(!m_messages[0].text.contains(QStringLiteral("不够")));
+        QVERIFY(!QFile::exists(File(QStringLiteral("USERdat.ini"))));
     }
 
     // The settings file's place made impossible: a file stands where its folder should be.
