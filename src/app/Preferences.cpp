@@ -211,41 +211,13 @@ bool RemoveStoredLesson(std::string_view title) {
     return DeleteSetting(G(kLessonSection), title);
 }
 
-namespace {
-// What a missing key reads as: no stored value can hold a line break.
-constexpr std::string_view kNoKey = "\n";
-const char* const kKeptSection = "换下的课程";
-const char* const kKeptWhat = "换下的是";
-} // namespace
-
-bool StoreLessonGroup(const std::vector<LessonEntry>& lessons,
-                      const std::vector<LessonEntry>& replaced, std::string_view what) {
+bool StoreLessonGroup(const std::vector<LessonEntry>& lessons) {
     std::vector<IniChange> changes;
     const std::string section = G(kLessonSection);
-    const std::string kept = G(kKeptSection);
     for (const LessonEntry& lesson : lessons) {
         changes.push_back({section, lesson.title, lesson.text});
     }
-    for (const LessonEntry& lesson : what.empty() ? lessons : replaced) {
-        changes.push_back({kept, lesson.title, what.empty() ? std::nullopt : lesson.text});
-    }
-    changes.push_back(
-        {kept, G(kKeptWhat), what.empty() ? std::nullopt : std::optional<std::string>(what)});
     return WriteSettingGroup(changes);
-}
-
-std::vector<LessonEntry> KeptLessons(const std::vector<std::string>& titles, std::string* what) {
-    *what = ReadSetting(G(kKeptSection), G(kKeptWhat));
-    std::vector<LessonEntry> lessons;
-    if (what->empty()) {
-        return lessons;
-    }
-    for (const std::string& title : titles) {
-        std::string text = ReadSetting(G(kKeptSection), title, kNoKey);
-        lessons.push_back(
-            {title, text == kNoKey ? std::nullopt : std::optional<std::string>(std::move(text))});
-    }
-    return lessons;
 }
 
 } // namespace kivola

@@ -64,15 +64,9 @@ struct LessonEntry {
     std::string title;
     std::optional<std::string> text;
 };
-// Writes a group of lessons in one replacement of the file, and in the same replacement keeps
-// `replaced` (the same titles as they were) under "换下的课程", with `what` (GBK) under
-// "换下的课程" / "换下的是" saying what replaced them, for one step back. An empty `what`
-// forgets what was kept for the group's titles.
-bool StoreLessonGroup(const std::vector<LessonEntry>& lessons,
-                      const std::vector<LessonEntry>& replaced, std::string_view what);
-// The lessons kept by the last StoreLessonGroup, for the titles given; `what` receives what
-// replaced them (GBK), empty when nothing is kept.
-std::vector<LessonEntry> KeptLessons(const std::vector<std::string>& titles, std::string* what);
+// Writes a group of lessons in one replacement of the file: a program killed at any moment
+// leaves all of them as they were or all of them changed.
+bool StoreLessonGroup(const std::vector<LessonEntry>& lessons);
 
 // "家长设置" / "导出文件夹": the folder the parents' centre last exported into (GBK), empty
 // when none.

@@ -1,6 +1,5 @@
 #include "library/BookLibrary.h"
 
-#include "app/Gbk.h"
 #include "app/Globals.h"
 #include "app/Preferences.h"
 
@@ -265,6 +264,30 @@ LessonSet StoredLessons() {
     return stored;
 }
 
+namespace {
+
+// The last change of the lessons made by this program, for one step back: the ten lessons it
+// replaced, the ten it stored and what it was.
+struct LessonChange {
+    LessonSet before;
+    LessonSet after;
+    std::string what;
+};
+std::optional<LessonChange>& LastChange() {
+    static std::optional<LessonChange> change;
+    return change;
+}
+
+bool WriteLessons(const LessonSet& lessons) {
+    std::vector<LessonEntry> entries;
+    for (int i = 0; i < kLessonCount; ++i) {
+        entries.push_back({LessonTitle(i + 1), lessons[i]});
+    }
+    return StoreLessonGroup(entries);
+}
+
+} // namespace
+
 bool StoreLessons(const LessonSet& wanted, std::string_view what) {
     if (!SettingsFileWritable()) {
         return false;
@@ -273,13 +296,11 @@ bool StoreLessons(const LessonSet& wanted, std::string_view what) {
     if (before == wanted) {
         return true;
     }
-    std::vector<LessonEntry> lessons;
-    std::vector<LessonEntry> replaced;
-    for (int i = 0; i < kLessonCount; ++i) {
-        lessons.push_back({LessonTitle(i + 1), wanted[i]});
-        replaced.push_back({LessonTitle(i + 1), before[i]});
+    if (!WriteLessons(wanted)) {
+        return false;
     }
-    return StoreLessonGroup(lessons, replaced, gbk::FromUtf8(what.empty() ? "课程" : what));
+    LastChange() = LessonChange{before, wanted, std::string(what)};
+    return true;
 }
 
 bool RestoreBuiltInLessons() {
@@ -287,22 +308,20 @@ bool RestoreBuiltInLessons() {
 }
 
 std::string KeptLessonsWhat() {
-    std::string what;
-    KeptLessons({}, &what);
-    return gbk::ToUtf8(what);
+    const std::optional<LessonChange>& change = LastChange();
+    // Changed again since (the lesson editor, another program): nothing to take back.
+    return change && StoredLessons() == change->after ? change->what : std::string();
 }
 
 bool UndoLessonChange() {
-    std::vector<std::string> titles;
-    for (int i = 0; i < kLessonCount; ++i) {
-        titles.push_back(LessonTitle(i + 1));
-    }
-    std::string what;
-    std::vector<LessonEntry> kept = KeptLessons(titles, &what);
-    if (what.empty() || !SettingsFileWritable()) {
+    if (KeptLessonsWhat().empty() || !SettingsFileWritable()) {
         return false;
     }
-    return StoreLessonGroup(kept, {}, {});
+    if (!WriteLessons(LastChange()->before)) {
+        return false;
+    }
+    LastChange().reset();
+    return true;
 }
 
 bool HasStoredLessons() {

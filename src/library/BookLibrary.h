@@ -4,7 +4,7 @@
 // its ten lessons into the settings file where the lesson editor keeps lessons (section
 // "学习数据", keys "第一课" to "第十课"); restoring removes those keys so that the built-in
 // lessons return. Both change all ten keys or none, in one replacement of the file, and keep
-// the ten they replaced for one step back.
+// the ten they replaced for one step back while the program runs.
 
 #include "lessons/LessonText.h"
 
@@ -75,17 +75,18 @@ private:
     std::vector<Book> m_books;
 };
 
-// Makes the ten stored lessons `wanted`, in one replacement of the settings file, keeping the
-// ten they replace for UndoLessonChange with `what` (UTF-8: "第3册", "复习课") saying what
-// replaced them. Nothing is written when nothing changes. False (and the file as it was) when
-// the settings file cannot be written.
+// Makes the ten stored lessons `wanted`, in one replacement of the settings file, and keeps
+// the ten they replace (in this program, until it ends) for UndoLessonChange, with `what`
+// (UTF-8: "第3册", "复习课") saying what replaced them. Nothing is written when nothing
+// changes. False (and the file as it was) when the settings file cannot be written.
 bool StoreLessons(const LessonSet& wanted, std::string_view what);
 
 // Removes the ten stored lessons, so that the built-in ones return. False (and the stored
 // lessons as they were) when the settings file cannot be written.
 bool RestoreBuiltInLessons();
 
-// What replaced the lessons that one step back brings back (UTF-8), empty when nothing is kept.
+// What replaced the lessons that one step back brings back (UTF-8); empty when nothing is kept,
+// or when the lessons were changed again since by another way (the lesson editor).
 std::string KeptLessonsWhat();
 // Puts back the ten lessons the last StoreLessons replaced, and forgets them. False when
 // nothing is kept or the settings file cannot be written.

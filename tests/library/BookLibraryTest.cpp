@@ -203,8 +203,7 @@ TEST_F(ChoosingABook, UseStoresTheTenLessonsAndRestoreRemovesThem) {
     EXPECT_EQ(m_library.BookInUse(), 0);
 
     ASSERT_TRUE(RestoreBuiltInLessons());
-    // Every other byte as it was; the lessons replaced are kept after it for one step back.
-    EXPECT_EQ(ReadBytes(SettingsPath).substr(0, m_others.size()), m_others);
+    EXPECT_EQ(ReadBytes(SettingsPath), m_others);
     EXPECT_EQ(m_library.BookInUse(), 0);
     EXPECT_FALSE(HasStoredLessons());
     LoadLesson(3);

@@ -100,11 +100,8 @@ private slots:
 
         QTest::mouseClick(Button(page, "restoreButton"), Qt::LeftButton);
         QCOMPARE(page.BookInUse(), 0);
-        // The keys are gone; their section's empty heading stays, and the lessons replaced are
-        // kept after it for 撤销.
-        const std::string kept = ReadBytes(SettingsPath);
-        QCOMPARE(kept.substr(0, m_others.size() + 12), m_others + G("[学习数据]\r\n"));
-        QVERIFY(kept.find(G("[换下的课程]\r\n")) != std::string::npos);
+        // The keys are gone; their section's empty heading stays.
+        QCOMPARE(ReadBytes(SettingsPath), m_others + G("[学习数据]\r\n"));
         QVERIFY(Button(page, "undoButton")->isEnabled());
         QVERIFY(page.StatusText().contains(QStringLiteral("原来的十课")));
     }

@@ -309,11 +309,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
         }
         LessonEditorWindow::SetMessageShower({});
-        // The same bytes, then the lessons the review replaced, kept for 撤销.
-        const QByteArray editors = FileBytes(File(QStringLiteral("editor.ini")));
-        QCOMPARE(ours.left(editors.size()), editors);
-        QCOMPARE(ours.mid(editors.size()),
-                 QByteArray::fromStdString(G("[换下的课程]\r\n换下的是=复习课\r\n")));
+        QCOMPARE(ours, FileBytes(File(QStringLiteral("editor.ini"))));
         // The page shows the lesson's new characters.
         SettingsPath = File(QStringLiteral("USERdat.ini")).toStdString();
         m_window->Refresh();
