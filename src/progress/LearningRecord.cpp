@@ -100,6 +100,8 @@ struct LearningRecord::Writer {
         const bool opened = Open();
         reopening = false;
         if (!opened) {
+            // Neither place takes it now: both are tried again after a while.
+            current = owner.m_path;
             return false;
         }
         bool continues = false;
