@@ -455,21 +455,12 @@ std::string IniRead(const std::string& path, std::string_view section, std::stri
     return std::string(value);
 }
 
-bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
-              std::string_view value) {
-    if (path.empty() || !WritesBack(section, key, value)) {
-        return false;
-    }
-    const std::string target = WriteTarget(path);
-    LockedTarget locked;
-    if (!locked.Lock(target)) {
-        return false;
-    }
-    std::string old;
-    if (!ReadAllFrom(locked.Fd(), old)) {
-        return false; // never replace a file that could not be read
-    }
-    RemoveOldTemporaries(target);
+namespace {
+
+// The text with key of section set to value: an existing value replaced, a missing key added at
+// the end of its section, a missing section added at the end of the file.
+std::string WithValue(const std::string& old, std::string_view section, std::string_view key,
+                      std::string_view value) {
     const std::string_view eol = LineBreakOf(old);
     const Location loc = Locate(old, section, key);
     std::string out;
@@ -499,6 +490,58 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
         out.append(value);
         out.append(eol);
     }
+    return out;
+}
+
+// The text without key in section: every line of it goes, as a key written twice would
+// otherwise come back into view.
+std::string WithoutKey(std::string text, std::string_view section, std::string_view key) {
+    for (Location loc = Locate(text, section, key); loc.keyFound;
+         loc = Locate(text, section, key)) {
+        text.erase(loc.lineBegin, loc.lineNext - loc.lineBegin);
+    }
+    return text;
+}
+
+} // namespace
+
+bool IniWriteGroup(const std::string& path, const std::vector<IniChange>& changes) {
+    if (path.empty()) {
+        return false;
+    }
+    bool removalsOnly = true;
+    for (const IniChange& change : changes) {
+        if (change.value) {
+            removalsOnly = false;
+            if (!WritesBack(change.section, change.key, *change.value)) {
+                return false;
+            }
+        }
+    }
+    const std::string target = WriteTarget(path);
+    if (removalsOnly) {
+        struct stat st {};
+        if (stat(target.c_str(), &st) != 0 && errno == ENOENT) {
+            return true; // nothing to remove
+        }
+    }
+    LockedTarget locked;
+    if (!locked.Lock(target)) {
+        return false;
+    }
+    std::string old;
+    if (!ReadAllFrom(locked.Fd(), old)) {
+        return false; // never replace a file that could not be read
+    }
+    std::string out = old;
+    for (const IniChange& change : changes) {
+        out = change.value ? WithValue(out, change.section, change.key, *change.value)
+                           : WithoutKey(std::move(out), change.section, change.key);
+    }
+    if (out == old && !locked.Created()) {
+        return true;
+    }
+    RemoveOldTemporaries(target);
     if (!ReplaceFile(target, out, locked.Stat())) {
         if (locked.Created()) {
             unlink(target.c_str());
@@ -508,33 +551,39 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
     return true;
 }
 
+bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
+              std::string_view value) {
+    return IniWriteGroup(path, {{std::string(section), std::string(key), std::string(value)}});
+}
+
 bool IniDelete(const std::string& path, std::string_view section, std::string_view key) {
+    return IniWriteGroup(path, {{std::string(section), std::string(key), std::nullopt}});
+}
+
+void IniRemoveStrayTemporaries(const std::string& path) {
     if (path.empty()) {
-        return false;
+        return;
     }
     const std::string target = WriteTarget(path);
+    const std::string temp = target + ".tmp";
     struct stat st {};
-    if (stat(target.c_str(), &st) != 0 && errno == ENOENT) {
-        return true; // nothing to remove
+    if (lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
     }
-    LockedTarget locked;
-    if (!locked.Lock(target)) {
-        return false;
+    // A writer creates the file and locks it before it writes the temporary one: with the
+    // file missing, or its lock free, nobody is writing and the temporary file is a stray.
+    const int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            unlink(temp.c_str());
+        }
+        return;
     }
-    std::string old;
-    if (!ReadAllFrom(locked.Fd(), old)) {
-        return false;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        unlink(temp.c_str());
+        RemoveOldTemporaries(target);
     }
-    // A key written twice would come back into view: every line of it goes.
-    std::string out = old;
-    for (Location loc = Locate(out, section, key); loc.keyFound; loc = Locate(out, section, key)) {
-        out.erase(loc.lineBegin, loc.lineNext - loc.lineBegin);
-    }
-    if (out.size() == old.size()) {
-        return true;
-    }
-    RemoveOldTemporaries(target);
-    return ReplaceFile(target, out, locked.Stat());
+    close(fd); // releases the lock
 }
 
 } // namespace kivola

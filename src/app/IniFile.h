@@ -3,8 +3,10 @@
 // Section and key names match without regard to the case of Latin letters,
 // blanks around a value are dropped, and at most kMaxValueBytes of a value are returned.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kivola {
 
@@ -31,6 +33,23 @@ bool IniWrite(const std::string& path, std::string_view section, std::string_vie
 // stays. A missing file, section or key is success with nothing written. Locks and replaces the
 // file as IniWrite does, and fails as it does (the file unchanged).
 bool IniDelete(const std::string& path, std::string_view section, std::string_view key);
+
+// One key of a group written together: a value to store, or nothing to remove the key.
+struct IniChange {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// Makes every change of the group, in order, in one replacement of the file: a reader or a
+// writer killed at any moment sees all of them or none. Locks, replaces and fails as IniWrite
+// does (the file unchanged when any name or value would not read back). A group of removals
+// only does not create a missing file.
+bool IniWriteGroup(const std::string& path, const std::vector<IniChange>& changes);
+
+// Removes "<file>.tmp" (and the temporary names earlier versions used) that a writer killed
+// before its rename left beside the file. Does nothing while another writer holds the file.
+void IniRemoveStrayTemporaries(const std::string& path);
 
 // True when two section or key names match as the file's reader matches them: Latin letters
 // without regard to case, double-byte characters byte for byte (a trail byte in the letter

@@ -1,6 +1,7 @@
 #include "app/Preferences.h"
 
 #include "app/Gbk.h"
+#include "app/IniFile.h"
 #include "app/Settings.h"
 #include "speech/StandardVoice.h"
 
@@ -28,6 +29,8 @@ const Key kPinyinColour{"自定义颜色", "拼音颜色", ""};
 const char* const kLessonSection = "学习数据";
 const Key kShowStrokeOrder{"家长设置", "点字时演示笔顺", "YES"};
 const Key kEnlargeOnLargeScreen{"家长设置", "大屏幕上放大画面", "YES"};
+const Key kExportFolder{"家长设置", "导出文件夹", ""};
+const Key kFollowLessonChanges{"家长设置", "课程改了就换上黑板", "YES"};
 const Key kShowWordCard{"家长设置", "点字时显示词语", "YES"};
 const Key kTestKind{"家长设置", "测试方式", "听音找字"};
 const Key kParentLock{"家长设置", "家长锁", "NO"};
@@ -117,6 +120,18 @@ bool EnlargesOnLargeScreen() {
 }
 bool SetEnlargesOnLargeScreen(bool enlarged) {
     return kEnlargeOnLargeScreen.Write(enlarged ? "YES" : "NO");
+}
+std::string ExportFolder() {
+    return kExportFolder.Read();
+}
+bool SetExportFolder(std::string_view folder) {
+    return kExportFolder.Write(folder);
+}
+bool FollowsLessonChanges() {
+    return kFollowLessonChanges.Read() != "NO";
+}
+bool SetFollowsLessonChanges(bool followed) {
+    return kFollowLessonChanges.Write(followed ? "YES" : "NO");
 }
 
 bool ShowsWordCard() {
@@ -210,6 +225,15 @@ bool StoreLesson(std::string_view title, std::string_view lessonText) {
 }
 bool RemoveStoredLesson(std::string_view title) {
     return DeleteSetting(G(kLessonSection), title);
+}
+
+bool StoreLessonGroup(const std::vector<LessonEntry>& lessons) {
+    std::vector<IniChange> changes;
+    const std::string section = G(kLessonSection);
+    for (const LessonEntry& lesson : lessons) {
+        changes.push_back({section, lesson.title, lesson.text});
+    }
+    return WriteSettingGroup(changes);
 }
 
 } // namespace kivola

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kivola {
 
@@ -58,6 +59,20 @@ bool StoreLesson(std::string_view title, std::string_view lessonText);
 // Removes the stored lesson, so that the built-in one returns.
 bool RemoveStoredLesson(std::string_view title);
 
+// A lesson by its title and its stored text; nothing: no key (the built-in lesson).
+struct LessonEntry {
+    std::string title;
+    std::optional<std::string> text;
+};
+// Writes a group of lessons in one replacement of the file: a program killed at any moment
+// leaves all of them as they were or all of them changed.
+bool StoreLessonGroup(const std::vector<LessonEntry>& lessons);
+
+// "家长设置" / "导出文件夹": the folder the parents' centre last exported into (GBK), empty
+// when none.
+std::string ExportFolder();
+bool SetExportFolder(std::string_view folder);
+
 // "家长设置": a parent's switches for what goes beyond the plain board, each true unless the
 // stored text is exactly "NO" (a missing key gives true). The setters write "YES" or "NO".
 // "点字时演示笔顺": a click on a character also draws it stroke by stroke.
@@ -67,6 +82,10 @@ bool SetShowsStrokeOrder(bool shown);
 // whole program is drawn larger.
 bool EnlargesOnLargeScreen();
 bool SetEnlargesOnLargeScreen(bool enlarged);
+// "课程改了就换上黑板": a change of the stored lessons (by the parents' centre) replaces the
+// lesson on the child's board while the program runs (never in the middle of a test round).
+bool FollowsLessonChanges();
+bool SetFollowsLessonChanges(bool followed);
 // "点字时显示词语": a click on a character also shows a word that holds it, and reads it.
 bool ShowsWordCard();
 bool SetShowsWordCard(bool shown);

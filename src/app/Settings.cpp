@@ -77,6 +77,13 @@ bool DeleteSetting(std::string_view section, std::string_view key) {
     return IniDelete(SettingsPath, section, key);
 }
 
+bool WriteSettingGroup(const std::vector<IniChange>& changes) {
+    if (!SettingsPath.empty()) {
+        CreateFolderOf(SettingsPath);
+    }
+    return IniWriteGroup(SettingsPath, changes);
+}
+
 SettingsWriteProblem WhySettingsWriteFails(const std::string& path) {
     if (path.empty()) {
         return SettingsWriteProblem::Unknown;
@@ -186,6 +193,11 @@ std::string ChooseCompanionPath(const std::string& programDirectory, const std::
             return beside;
         }
     }
+    const std::string user = UserCompanionPath(fileName, folder);
+    return user.empty() ? beside : user; // nowhere better: saving fails as it would have
+}
+
+std::string UserCompanionPath(const std::string& fileName, UserFolder folder) {
     const bool config = folder == UserFolder::Config;
     std::string base = AbsolutePathFromEnvironment(config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
     if (base.empty()) {
@@ -197,7 +209,7 @@ std::string ChooseCompanionPath(const std::string& programDirectory, const std::
             }
         }
         if (home.empty()) {
-            return beside; // nowhere better: saving fails as it would have
+            return {};
         }
         base = (home == "/" ? std::string() : home) + (config ? "/.config" : "/.local/share");
     }

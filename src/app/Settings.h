@@ -4,6 +4,8 @@
 // settings in memory: every read goes to the file, every write goes to it at once.
 // All texts are GBK bytes (use G("...") for literals).
 
+#include "app/IniFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,10 @@ private:
     std::string m_saved;
 };
 
+
+// Writes a group of keys that belong together in one replacement of the file (IniWriteGroup),
+// creating the folder as WriteSetting does.
+bool WriteSettingGroup(const std::vector<IniChange>& changes);
 // Why a write to the settings file at path fails, as far as the file system shows it.
 enum class SettingsWriteProblem {
     FolderNotWritable, // the folder is missing and cannot be made, or cannot be written
@@ -91,5 +97,10 @@ enum class UserFolder { Config, Data };
 // Creates nothing.
 std::string ChooseCompanionPath(const std::string& programDirectory, const std::string& fileName,
                                 UserFolder folder);
+
+// The companion file's place in the user's folder (…/kivola/fileName), as ChooseCompanionPath
+// gives it for a system installation; empty when neither the environment nor the user's entry
+// names a home.
+std::string UserCompanionPath(const std::string& fileName, UserFolder folder);
 
 } // namespace kivola

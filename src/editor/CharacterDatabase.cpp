@@ -14,6 +14,7 @@ namespace {
 // The one open database and its lookup statement; both null while closed.
 sqlite3* g_database = nullptr;
 sqlite3_stmt* g_lookup = nullptr;
+CharacterDatabaseState g_state = CharacterDatabaseState::Missing;
 
 // SQL identifier quoting: "name" with inner quotes doubled.
 std::string QuoteName(std::string_view name) {
@@ -63,8 +64,10 @@ void OpenCharacterDatabaseAt(const std::string& path) {
     // writer that never comes.
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        g_state = CharacterDatabaseState::Missing;
         return;
     }
+    g_state = CharacterDatabaseState::Unreadable;
     sqlite3* db = nullptr;
     // Read-only: a missing file stays missing instead of being created empty.
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -90,6 +93,11 @@ void OpenCharacterDatabaseAt(const std::string& path) {
     }
     g_database = db;
     g_lookup = lookup;
+    g_state = CharacterDatabaseState::Open;
+}
+
+CharacterDatabaseState CharacterDatabaseStatus() {
+    return g_state;
 }
 
 void CloseCharacterDatabase() {
@@ -97,6 +105,7 @@ void CloseCharacterDatabase() {
     g_lookup = nullptr;
     sqlite3_close(g_database);
     g_database = nullptr;
+    g_state = CharacterDatabaseState::Missing;
 }
 
 bool LookUpPinyin(const std::string& c, std::string& pinyin) {

@@ -21,6 +21,11 @@ void OpenCharacterDatabaseAt(const std::string& path);
 // Closes the database; lookups find nothing until it is opened again.
 void CloseCharacterDatabase();
 
+// How the last open went: the database open, no file of that name (or not a regular file),
+// or a file that could not be read as the database (no permission, damaged).
+enum class CharacterDatabaseState { Open, Missing, Unreadable };
+CharacterDatabaseState CharacterDatabaseStatus();
+
 // The pinyin of the first record, in file order, whose character equals c byte for byte.
 bool LookUpPinyin(const std::string& c, std::string& pinyin);
 

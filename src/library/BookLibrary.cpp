@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Preferences.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -49,11 +50,15 @@ bool IsSyllable(std::string_view s) {
     return true;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& out, bool& missing) {
+// Reads the file at path into out. On failure, missing says there is no such file and
+// unreadable that this user may not read it.
+bool ReadSmallFile(const std::string& path, std::string& out, bool& missing, bool& unreadable) {
     missing = false;
+    unreadable = false;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        missing = true;
+        unreadable = errno == EACCES || errno == EPERM;
+        missing = !unreadable;
         return false;
     }
     struct stat st {};
@@ -113,8 +118,8 @@ std::string ExistingFolderOf(std::string path) {
 }
 
 // Whether a write to the settings file can be expected to succeed now: a writable regular
-// file that nobody holds locked, or a folder where it can be created. The writes themselves
-// can still fail (a full disk); ChangeLessons puts back what was written then.
+// file that nobody holds locked, or a folder where it can be created. The write itself can
+// still fail (a full disk); the file then stays as it was.
 bool SettingsFileWritable() {
     const std::string path = SettingsPath;
     if (path.empty()) {
@@ -131,46 +136,6 @@ bool SettingsFileWritable() {
     ok = ok && flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);
     return ok;
-}
-
-using Lessons = std::array<std::optional<std::string>, kLessonCount>;
-
-Lessons StoredLessons() {
-    Lessons stored;
-    for (int i = 0; i < kLessonCount; ++i) {
-        std::string value = StoredLesson(LessonTitle(i + 1), kAbsent);
-        if (value != kAbsent) {
-            stored[i] = std::move(value);
-        }
-    }
-    return stored;
-}
-
-bool Put(int n, const std::optional<std::string>& value) {
-    return value ? StoreLesson(LessonTitle(n), *value) : RemoveStoredLesson(LessonTitle(n));
-}
-
-// Makes the ten keys hold wanted (a text to store, or nothing for a key to remove). When a
-// write fails, the keys already changed get their old values back.
-bool ChangeLessons(const Lessons& wanted) {
-    if (!SettingsFileWritable()) {
-        return false;
-    }
-    const Lessons before = StoredLessons();
-    for (int i = 0; i < kLessonCount; ++i) {
-        if (before[i] == wanted[i]) {
-            continue;
-        }
-        if (!Put(i + 1, wanted[i])) {
-            for (int j = i - 1; j >= 0; --j) {
-                if (before[j] != wanted[j]) {
-                    Put(j + 1, before[j]);
-                }
-            }
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -209,8 +174,11 @@ BookLibrary BookLibrary::Load(const std::string& path) {
     BookLibrary library;
     std::string text;
     bool missing = false;
-    if (!ReadSmallFile(path, text, missing)) {
-        library.m_state = missing ? State::Missing : State::Damaged;
+    bool unreadable = false;
+    if (!ReadSmallFile(path, text, missing, unreadable)) {
+        library.m_state = unreadable ? State::Unreadable
+                          : missing  ? State::Missing
+                                     : State::Damaged;
         return library;
     }
     library.m_state = State::Damaged;
@@ -237,7 +205,7 @@ BookLibrary BookLibrary::Load(const std::string& path) {
 }
 
 int BookLibrary::BookInUse() const {
-    const Lessons stored = StoredLessons();
+    const LessonSet stored = StoredLessons();
     for (std::size_t b = 0; b < m_books.size(); ++b) {
         bool same = true;
         for (int l = 0; same && l < kLessonCount; ++l) {
@@ -250,19 +218,110 @@ int BookLibrary::BookInUse() const {
     return 0;
 }
 
+LessonSet BookLibrary::BookLessons(int n) const {
+    LessonSet lessons;
+    if (n >= 1 && n <= static_cast<int>(m_books.size())) {
+        for (int l = 0; l < kLessonCount; ++l) {
+            lessons[l] = m_books[n - 1].lessons[l];
+        }
+    }
+    return lessons;
+}
+
 bool BookLibrary::UseBook(int n) const {
     if (n < 1 || n > static_cast<int>(m_books.size())) {
         return false;
     }
-    Lessons wanted;
+    return StoreLessons(BookLessons(n), "第" + std::to_string(n) + "册");
+}
+
+std::vector<int> BookLibrary::ParentLessonsReplacedBy(const LessonSet& wanted) const {
+    const LessonSet stored = StoredLessons();
+    std::vector<int> lessons;
     for (int l = 0; l < kLessonCount; ++l) {
-        wanted[l] = m_books[n - 1].lessons[l];
+        const std::optional<std::string>& text = stored[l];
+        if (!text || text->empty() || *text == BuiltInLesson(l + 1) || wanted[l] == text) {
+            continue;
+        }
+        const bool fromBook = std::any_of(m_books.begin(), m_books.end(), [&](const Book& book) {
+            return book.lessons[l] == *text;
+        });
+        if (!fromBook) {
+            lessons.push_back(l + 1);
+        }
     }
-    return ChangeLessons(wanted);
+    return lessons;
+}
+
+LessonSet StoredLessons() {
+    LessonSet stored;
+    for (int i = 0; i < kLessonCount; ++i) {
+        std::string value = StoredLesson(LessonTitle(i + 1), kAbsent);
+        if (value != kAbsent) {
+            stored[i] = std::move(value);
+        }
+    }
+    return stored;
+}
+
+namespace {
+
+// The last change of the lessons made by this program, for one step back: the ten lessons it
+// replaced, the ten it stored and what it was.
+struct LessonChange {
+    LessonSet before;
+    LessonSet after;
+    std::string what;
+};
+std::optional<LessonChange>& LastChange() {
+    static std::optional<LessonChange> change;
+    return change;
+}
+
+bool WriteLessons(const LessonSet& lessons) {
+    std::vector<LessonEntry> entries;
+    for (int i = 0; i < kLessonCount; ++i) {
+        entries.push_back({LessonTitle(i + 1), lessons[i]});
+    }
+    return StoreLessonGroup(entries);
+}
+
+} // namespace
+
+bool StoreLessons(const LessonSet& wanted, std::string_view what) {
+    if (!SettingsFileWritable()) {
+        return false;
+    }
+    const LessonSet before = StoredLessons();
+    if (before == wanted) {
+        return true;
+    }
+    if (!WriteLessons(wanted)) {
+        return false;
+    }
+    LastChange() = LessonChange{before, wanted, std::string(what)};
+    return true;
 }
 
 bool RestoreBuiltInLessons() {
-    return ChangeLessons(Lessons{});
+    return StoreLessons(LessonSet{}, "原来的十课");
+}
+
+std::string KeptLessonsWhat() {
+    const std::optional<LessonChange>& change = LastChange();
+    // Changed again since (the lesson editor, another program): nothing to take back.
+    return change && StoredLessons() == change->after ? change->what : std::string();
+}
+
+bool UndoLessonChange() {
+    if (KeptLessonsWhat().empty() || !SettingsFileWritable()) {
+        return false;
+    }
+    if (!WriteLessons(LastChange()->before)) {
+        return false;
+    }
+    LastChange().reset();
+    return true;
 }
 
 bool HasStoredLessons() {

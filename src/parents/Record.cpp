@@ -1,14 +1,17 @@
 #include "parents/Record.h"
 
 #include "memory/Memory.h"
+#include "progress/RecordFile.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace kivola::parents {
 namespace {
@@ -341,11 +344,14 @@ Record ReadRecord(const std::string& path, std::int64_t now) {
         record.status = error ? RecordStatus::Unreadable : RecordStatus::Missing;
         return record;
     }
-    sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (opened != SQLITE_OK) {
-        sqlite3_close(db);
-        record.status = StatusOf(opened);
+    if (access(path.c_str(), R_OK) != 0 && errno == EACCES) {
+        record.status = RecordStatus::NoPermission;
+        return record;
+    }
+    const RecordReader reader(path);
+    sqlite3* db = reader.Db();
+    if (db == nullptr) {
+        record.status = reader.NotAFile() ? RecordStatus::NotAFile : StatusOf(reader.Code());
         return record;
     }
     // The child's program commits in short transactions: a moment's wait gets past them.
@@ -379,7 +385,6 @@ Record ReadRecord(const std::string& path, std::int64_t now) {
         record.status = StatusOf(failure);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     if (record.status == RecordStatus::Read && record.overview.lastDays.empty()) {
         const ChartDays days(now);
         for (std::int64_t start : days.Starts()) {

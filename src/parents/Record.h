@@ -55,10 +55,12 @@ struct Overview {
 };
 
 enum class RecordStatus {
-    Read,       // the record was read (it may still be empty)
-    Missing,    // there is no record file yet
-    Unreadable, // not a database, damaged, or not ours
-    Busy,       // locked by a writer beyond the wait
+    Read,         // the record was read (it may still be empty)
+    Missing,      // there is no record file yet
+    Unreadable,   // not a database, damaged, or not ours
+    NotAFile,     // a folder, a FIFO or a device bears the record's name: it is not opened
+    NoPermission, // a file this user may not read
+    Busy,         // locked by a writer beyond the wait
 };
 
 struct Record {
@@ -67,8 +69,9 @@ struct Record {
     std::vector<CharacterRow> characters; // by the character's bytes
 };
 
-// Reads the record at path as it is at this moment, with now as the present. Opens the file
-// read-only (a missing file is not created) and never writes to it.
+// Reads the record at path as it is at this moment, with now as the present. Opens only a
+// regular file, read-only (a missing file is not created), and never writes to it, nor beside
+// it: in a folder that cannot be written a private copy is read.
 Record ReadRecord(const std::string& path, std::int64_t now);
 
 // Local midnight at or before the moment t.

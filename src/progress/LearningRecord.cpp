@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -44,6 +45,10 @@ struct LearningRecord::Writer {
     RecordState state = RecordState::Opening;
     bool beatDue = false;
     bool reopening = false; // a damaged file was just moved aside: a new one is being begun
+    // The file written: the record's own place, or the user's data folder when that place
+    // cannot take it. Empty until the first open.
+    std::string current;
+    std::string movedAside; // the damaged file just set aside, to be salvaged
 
     void CloseFile() {
         for (sqlite3_stmt** statement :
@@ -57,19 +62,76 @@ struct LearningRecord::Writer {
         }
     }
 
-    // A failure: a damaged file is moved aside and a new one begun at once; anything else
-    // waits for the retry.
+    // A failure: a damaged file is moved aside and a new one begun at once, with every row
+    // that can be read of the old one; a place that cannot take the record hands it to the
+    // user's data folder; anything else waits for the retry.
     void Fail(int code) {
         CloseFile();
         state = RecordState::Unavailable;
-        if (!reopening && IsDamagedCode(code) &&
-            !MoveAside(owner.m_path, std::time(nullptr)).empty()) {
-            session = 0;
-            span = 0;
-            reopening = true;
-            Open();
-            reopening = false;
+        if (reopening) {
+            return;
         }
+        if (IsDamagedCode(code)) {
+            movedAside = MoveAside(current, std::time(nullptr));
+            if (!movedAside.empty()) {
+                session = 0;
+                span = 0;
+                reopening = true;
+                Open();
+                reopening = false;
+                return;
+            }
+        }
+        if (IsPlaceCode(code) || IsDamagedCode(code)) {
+            Fallback();
+        }
+    }
+
+    static bool IsPlaceCode(int code) {
+        const int primary = code & 0xFF;
+        return primary == SQLITE_READONLY || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN ||
+               primary == SQLITE_PERM || primary == SQLITE_IOERR;
+    }
+
+    // Moves to the user's data folder when the record's own place cannot take it; a new file
+    // there begins with every row that can be read of the record left behind, and says whose
+    // record it continues.
+    bool Fallback() {
+        const std::string fallback = RecordFallbackPath(owner.m_path);
+        if (fallback.empty() || current == fallback ||
+            WhyRecordUnwritable(owner.m_path) == RecordPlaceProblem::None) {
+            return false;
+        }
+        current = fallback;
+        session = 0;
+        span = 0;
+        reopening = true;
+        const bool opened = Open();
+        reopening = false;
+        if (!opened) {
+            // Neither place takes it now: both are tried again after a while.
+            current = owner.m_path;
+            return false;
+        }
+        bool continues = false;
+        for (const RecordNote& note : ReadRecordNotes(current)) {
+            continues = continues || (note.kind == "stands-for" && note.file == owner.m_path);
+        }
+        if (!continues) {
+            const std::vector<CopiedTable> copied = CopyReadableRows(owner.m_path, db);
+            AddRecordNote(db, {RecordNow(), "stands-for", owner.m_path, CopiedText(copied)});
+        }
+        return true;
+    }
+
+    // What can be read of the damaged file just set aside goes into the new one.
+    void Salvage() {
+        if (movedAside.empty() || db == nullptr) {
+            return;
+        }
+        const std::vector<CopiedTable> copied = CopyReadableRows(movedAside, db);
+        AddRecordNote(db, {RecordNow(), "salvaged", movedAside, CopiedText(copied)});
+        movedAside.clear();
     }
 
     bool Prepare(const char* sql, sqlite3_stmt** statement, int* code) {
@@ -84,24 +146,33 @@ struct LearningRecord::Writer {
 
     // Opens the file, checks it, brings its schema forward and begins the session's row.
     bool Open() {
-        if (!MakeFolderFor(owner.m_path)) {
-            state = RecordState::Unavailable;
-            return false;
+        if (current.empty()) {
+            current = RecordInUse(owner.m_path);
         }
-        int code = sqlite3_open_v2(owner.m_path.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (code != SQLITE_OK) {
+        // A place that cannot take the record: the user's data folder takes it.
+        const auto placeFailure = [this] {
             CloseFile();
             state = RecordState::Unavailable;
-            return false;
+            return !reopening && Fallback();
+        };
+        // Only a regular file: SQLite's open of a FIFO would wait for a writer for ever.
+        struct stat st {};
+        if (stat(current.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return placeFailure();
+        }
+        if (!MakeFolderFor(current)) {
+            return placeFailure();
+        }
+        int code = sqlite3_open_v2(current.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+        if (code != SQLITE_OK) {
+            return placeFailure();
         }
         sqlite3_extended_result_codes(db, 1);
         // Another program holding the file: the writer waits a little, never the board.
         sqlite3_busy_timeout(db, 200);
         if (sqlite3_db_readonly(db, "main") == 1) {
-            CloseFile();
-            state = RecordState::Unavailable;
-            return false;
+            return placeFailure();
         }
         // A damaged page or a file that is not a database shows here.
         sqlite3_stmt* check = nullptr;
@@ -168,6 +239,7 @@ struct LearningRecord::Writer {
             return db != nullptr;
         }
         state = RecordState::Writing;
+        Salvage();
         return true;
     }
 
@@ -307,6 +379,11 @@ struct LearningRecord::Writer {
             return;
         }
         Write();
+        // A write that failed on a damaged file or a place that could not take it has a new
+        // file open now: the events go there at once, not after the retry (or never, at Close).
+        if (db != nullptr && state == RecordState::Writing && !pending.empty()) {
+            Write();
+        }
     }
 };
 

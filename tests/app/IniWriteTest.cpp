@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace kivola;
 using kivola::test::ReadBytes;
@@ -492,6 +493,88 @@ TEST(IniWrite, FailedFirstWriteCreatesNoFile) {
     ASSERT_NO_FATAL_FAILURE(WriteOnAFullDisk(path, written));
     EXPECT_FALSE(written);
     EXPECT_EQ(EntriesIn(dir.Path()), 0u);
+}
+
+// ---- Groups of keys ------------------------------------------------------------------------
+
+struct GroupCase {
+    const char* name;
+    std::optional<std::string> before; // nullopt: no file yet
+    std::vector<IniChange> changes;
+    std::optional<std::string> after; // nullopt: no file after
+    bool written;
+};
+
+class IniWriteGroups : public testing::TestWithParam<GroupCase> {};
+
+// A group makes its changes in order, as one write: every one of them, or (when one would not
+// read back) none.
+TEST_P(IniWriteGroups, ChangesAllOrNothing) {
+    const GroupCase& c = GetParam();
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    if (c.before) {
+        WriteBytes(path, *c.before);
+    }
+    EXPECT_EQ(IniWriteGroup(path, c.changes), c.written);
+    EXPECT_EQ(std::filesystem::exists(path), c.after.has_value());
+    if (c.after) {
+        EXPECT_EQ(ReadBytes(path), *c.after);
+    }
+    EXPECT_EQ(EntriesIn(dir.Path()), c.after ? 1u : 0u) << "a temporary file stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, IniWriteGroups,
+    testing::Values(GroupCase{"setAndRemoveInOneSection",
+                              "[s]\r\na=1\r\nb=2\r\n[t]\r\nc=3\r\n",
+                              {{"s", "a", "9"}, {"s", "b", std::nullopt}, {"s", "d", "4"}},
+                              "[s]\r\na=9\r\nd=4\r\n[t]\r\nc=3\r\n",
+                              true},
+                    GroupCase{"twoNewSections",
+                              std::nullopt,
+                              {{"s", "a", "1"}, {"t", "b", "2"}, {"s", "c", "3"}},
+                              "[s]\r\na=1\r\nc=3\r\n[t]\r\nb=2\r\n",
+                              true},
+                    GroupCase{"laterChangeWins",
+                              "[s]\r\na=1\r\n",
+                              {{"s", "a", "2"}, {"s", "a", std::nullopt}},
+                              "[s]\r\n",
+                              true},
+                    GroupCase{"oneRefusedValueStopsAll",
+                              "[s]\r\na=1\r\n",
+                              {{"s", "a", "2"}, {"s", "b", "x\r\n[evil]"}},
+                              "[s]\r\na=1\r\n",
+                              false},
+                    GroupCase{"removalsOnlyCreateNoFile",
+                              std::nullopt,
+                              {{"s", "a", std::nullopt}, {"t", "b", std::nullopt}},
+                              std::nullopt,
+                              true}),
+    [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
+
+// What a killed writer left is removed at the next start, unless a writer holds the file; a
+// temporary file of a first write (the file not there yet) goes too.
+TEST(IniRemoveStrayTemporaries, RemovesOnlyWhatNoWriterHolds) {
+    TestDir dir;
+    const std::string path = dir.File("USERdat.ini");
+    const std::string temp = path + ".tmp";
+    WriteBytes(temp, "[s]\r\nk=half");
+    IniRemoveStrayTemporaries(path);
+    EXPECT_FALSE(std::filesystem::exists(temp)) << "no file, no writer";
+
+    WriteBytes(path, "[s]\r\nk=1\r\n");
+    WriteBytes(temp, "[s]\r\nk=half");
+    WriteBytes(path + ".tmp4242.17", "old");
+    const int lock = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    IniRemoveStrayTemporaries(path);
+    EXPECT_TRUE(std::filesystem::exists(temp)) << "taken from a writer at work";
+    close(lock);
+    IniRemoveStrayTemporaries(path);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=1\r\n");
 }
 
 } // namespace

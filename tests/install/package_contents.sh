@@ -58,6 +58,16 @@ grep -qx 'Name\[zh_CN\]=快乐识字 · 家长中心' "${entries[1]}" ||
     { echo "the parents' centre's menu entry lacks its Chinese name" >&2; fail=1; }
 grep -qx 'Exec=kivola-parents' "${entries[1]}" ||
     { echo "the parents' centre's menu entry does not start kivola-parents" >&2; fail=1; }
+# The program's own licence: a stanza for every file not named otherwise, and the metainfo.
+copyright="$root/usr/share/doc/kivola/copyright"
+awk '/^Files: \*$/ { files = 1 } files && /^License: GPL-3.0-or-later$/ { found = 1 }
+    /^$/ { files = 0 } END { exit !found }' "$copyright" ||
+    { echo "the copyright file has no Files: * stanza under GPL-3.0-or-later" >&2; fail=1; }
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$root/usr/share/metainfo/org.kivola.Kivola.metainfo.xml" ||
+    { echo "the metainfo does not name GPL-3.0-or-later" >&2; fail=1; }
+cmp -s "$here/../../LICENSE" /usr/share/common-licenses/GPL-3 ||
+    { echo "LICENSE is not the text of the GPL version 3" >&2; fail=1; }
 bash "$here/validate.sh" "${entries[@]}" "$root/usr/share/metainfo/org.kivola.Kivola.metainfo.xml" ||
     fail=1
 # Nothing that names the build's folders (text files: the starter, entry, metainfo).

@@ -4,6 +4,7 @@
 #include "library/BookLibrary.h"
 #include "app/Gbk.h"
 #include "app/Globals.h"
+#include "app/IniFile.h"
 #include "app/Preferences.h"
 
 #include "support/TestDir.h"
@@ -11,12 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kivola;
@@ -95,6 +99,29 @@ TEST_P(LibraryFiles, LoadGivesAClearState) {
     EXPECT_EQ(library.Books().size(),
               c.state == BookLibrary::State::Loaded ? static_cast<std::size_t>(kBookCount) : 0u);
     EXPECT_FALSE(library.UseBook(1) && c.state != BookLibrary::State::Loaded);
+}
+
+// A library file this user may not read is told apart from a missing one (root reads every
+// file: the load then runs as another user).
+TEST(LibraryFile, OneWithoutReadPermissionIsUnreadableNotMissing) {
+    TestDir dir;
+    const std::string path = dir.File(kLibraryFileName);
+    WriteBytes(path, std::string(kLibraryHeader) + "\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        _exit(static_cast<int>(BookLibrary::Load(path).GetState()));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "could not run as another user";
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(BookLibrary::State::Unreadable));
 }
 
 const std::string kLesson = BuiltInLesson(1);
@@ -191,6 +218,97 @@ TEST_F(ChoosingABook, WithoutASettingsFile) {
     EXPECT_FALSE(m_library.UseBook(0));
     EXPECT_FALSE(m_library.UseBook(kBookCount + 1));
     ExpectStoredBook(1);
+}
+
+// A lesson a parent wrote (a review lesson) is named before a change replaces it, and one step
+// back brings the ten replaced lessons back exactly, by use, restore and a later use.
+TEST_F(ChoosingABook, ParentsLessonsAreNamedAndOneStepBackBringsThemBack) {
+    WriteBytes(SettingsPath, m_others);
+    ASSERT_TRUE(m_library.UseBook(2));
+    const std::string review = G("人口手上山水火木禾日") + "*^*" +
+                               G("rén&*&kǒu&*&shǒu&*&shàng&*&shān&*&shuǐ&*&huǒ&*&mù&*&hé&*&rì&*&");
+    ASSERT_TRUE(IsWellFormedLesson(review));
+    LessonSet withReview = StoredLessons();
+    withReview[0] = review;
+    ASSERT_TRUE(StoreLessons(withReview, "复习课"));
+    EXPECT_EQ(KeptLessonsWhat(), "复习课");
+
+    struct Step {
+        const char* name;
+        std::function<bool()> change;
+        std::vector<int> named; // the parent's lessons it replaces
+        std::string what;
+    };
+    const std::vector<Step> steps = {
+        {"use", [&] { return m_library.UseBook(3); }, {1}, "第3册"},
+        {"restore", [] { return RestoreBuiltInLessons(); }, {1}, "原来的十课"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const LessonSet wanted =
+            std::string(step.name) == "use" ? m_library.BookLessons(3) : LessonSet{};
+        EXPECT_EQ(m_library.ParentLessonsReplacedBy(wanted), step.named);
+        ASSERT_TRUE(step.change());
+        EXPECT_EQ(KeptLessonsWhat(), step.what);
+        EXPECT_TRUE(m_library.ParentLessonsReplacedBy(withReview).empty());
+        ASSERT_TRUE(UndoLessonChange());
+        EXPECT_EQ(StoredLessons(), withReview);
+        EXPECT_EQ(KeptLessonsWhat(), "");
+        EXPECT_FALSE(UndoLessonChange()) << "only one step back";
+        EXPECT_EQ(ChildName(), G("小明"));
+    }
+    // A book's lessons, the built-in ones and a lesson the change keeps are nobody's own.
+    EXPECT_TRUE(m_library.ParentLessonsReplacedBy(withReview).empty());
+    ASSERT_TRUE(m_library.UseBook(4));
+    EXPECT_TRUE(m_library.ParentLessonsReplacedBy(LessonSet{}).empty());
+    LessonSet builtIn;
+    builtIn[4] = BuiltInLesson(5);
+    ASSERT_TRUE(StoreLessons(builtIn, "x"));
+    EXPECT_TRUE(m_library.ParentLessonsReplacedBy(m_library.BookLessons(1)).empty());
+}
+
+// kill -9 of a writer in the middle of changing books, again and again: the file always holds
+// one book's ten lessons, never some of each, and the next start removes a stray temporary file.
+TEST_F(ChoosingABook, AKilledWriterLeavesTheOldTenOrTheNewTen) {
+    WriteBytes(SettingsPath, m_others);
+    ASSERT_TRUE(m_library.UseBook(2));
+    const std::string temp = SettingsPath + ".tmp";
+    int strays = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int n = 0;; ++n) {
+                m_library.UseBook(n % 2 == 0 ? 3 : 2);
+            }
+        }
+        usleep(static_cast<useconds_t>(2000 + (kill * 7919) % 25000));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        const int inUse = m_library.BookInUse();
+        EXPECT_TRUE(inUse == 2 || inUse == 3) << "kill " << kill << ": lessons of two books";
+        EXPECT_EQ(ChildName(), G("小明"));
+        strays += access(temp.c_str(), F_OK) == 0 ? 1 : 0;
+        IniRemoveStrayTemporaries(SettingsPath);
+        EXPECT_NE(access(temp.c_str(), F_OK), 0) << "kill " << kill << ": a stray temporary file";
+    }
+    std::printf("temporary files left by the 40 kills: %d\n", strays);
+}
+
+// A temporary file is not taken from a writer that holds the file.
+TEST_F(ChoosingABook, ATemporaryFileOfAWriterAtWorkStays) {
+    WriteBytes(SettingsPath, m_others);
+    const std::string temp = SettingsPath + ".tmp";
+    WriteBytes(temp, "half");
+    const int lock = open(SettingsPath.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    IniRemoveStrayTemporaries(SettingsPath);
+    EXPECT_EQ(ReadBytes(temp), "half");
+    close(lock);
+    IniRemoveStrayTemporaries(SettingsPath);
+    EXPECT_NE(access(temp.c_str(), F_OK), 0);
 }
 
 // A settings file that cannot be written: neither use nor restore changes a byte.

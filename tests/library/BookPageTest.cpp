@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kivola;
 using kivola::test::BinDir;
@@ -104,6 +105,7 @@ private slots:
         QCOMPARE(page.BookInUse(), 0);
         // The keys are gone; their section's empty heading stays.
         QCOMPARE(ReadBytes(SettingsPath), m_others + G("[学习数据]\r\n"));
+        QVERIFY(Button(page, "undoButton")->isEnabled());
         QVERIFY(page.StatusText().contains(QStringLiteral("原来的十课")));
     }
 
@@ -211,6 +213,73 @@ private slots:
         page.PickCharacter(first);
         QCOMPARE(page.WordsShown(), QString());
         QCOMPARE(page.PictureShown(), QString());
+    }
+
+    // A lesson the parent wrote is named before 用这一册 or 恢复原来的课程 replaces it; 不换
+    // changes nothing, 换 changes the lessons, and 撤销 brings the ten replaced lessons back.
+    void parentsLessonsAreAskedForAndOneStepBack() {
+        QVERIFY(m_library.UseBook(2));
+        LessonSet withReview = StoredLessons();
+        withReview[0] = m_library.Books()[30].lessons[4]; // no book's first lesson
+        QVERIFY(StoreLessons(withReview, "复习课"));
+        const std::string before = ReadBytes(SettingsPath);
+        BookPage page;
+        page.SetLibraryPath(LibraryPath(BinDir()));
+        page.show();
+        QStringList questions;
+        bool answer = false;
+        page.SetAsk([&](const QString& question) {
+            questions << question;
+            return answer;
+        });
+        QVERIFY(Button(page, "undoButton")->isEnabled());
+        page.SelectBook(5);
+        QTest::mouseClick(Button(page, "useBookButton"), Qt::LeftButton);
+        QCOMPARE(questions.size(), 1);
+        const QString reviewCharacters =
+            ToQ(std::string_view(*withReview[0]).substr(0, 2 * kLessonCount));
+        QVERIFY2(questions[0].contains(QStringLiteral("用第5册")) &&
+                     questions[0].contains(QStringLiteral("第一课")) &&
+                     questions[0].contains(reviewCharacters),
+                 qPrintable(questions[0]));
+        QCOMPARE(ReadBytes(SettingsPath), before);
+
+        answer = true;
+        QTest::mouseClick(Button(page, "useBookButton"), Qt::LeftButton);
+        QCOMPARE(page.BookInUse(), 5);
+        QVERIFY(Button(page, "undoButton")->isEnabled());
+        QTest::mouseClick(Button(page, "undoButton"), Qt::LeftButton);
+        QCOMPARE(StoredLessons(), withReview);
+        QVERIFY(!Button(page, "undoButton")->isEnabled());
+        QCOMPARE(page.BookInUse(), 0);
+
+        QTest::mouseClick(Button(page, "restoreButton"), Qt::LeftButton);
+        QCOMPARE(questions.size(), 3);
+        QVERIFY(questions[2].contains(QStringLiteral("恢复原来的课程")));
+        QVERIFY(!HasStoredLessons());
+        QTest::mouseClick(Button(page, "undoButton"), Qt::LeftButton);
+        QCOMPARE(StoredLessons(), withReview);
+        // Lessons of a book are nobody's own: no question.
+        QVERIFY(m_library.UseBook(7));
+        page.UpdateState();
+        page.SelectBook(8);
+        QTest::mouseClick(Button(page, "useBookButton"), Qt::LeftButton);
+        QCOMPARE(questions.size(), 3);
+        QCOMPARE(page.BookInUse(), 8);
+    }
+
+    // A library file that may not be read is said to be unreadable, not missing.
+    void anUnreadableLibraryIsNotCalledMissing() {
+        if (geteuid() == 0) {
+            QSKIP("root reads a file without read permission");
+        }
+        WriteBytes(m_dir.File("课本.dat"), ReadBytes(LibraryPath(BinDir())));
+        QCOMPARE(chmod(m_dir.File("课本.dat").c_str(), 0), 0);
+        BookPage page;
+        page.SetLibraryPath(m_dir.File("课本.dat"));
+        QVERIFY2(page.StatusText().contains(QStringLiteral("读不出来")),
+                 qPrintable(page.StatusText()));
+        QVERIFY(!page.StatusText().contains(QStringLiteral("找不到")));
     }
 
     void aMissingOrDamagedLibraryIsSaid() {

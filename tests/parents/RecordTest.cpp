@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -342,6 +344,73 @@ TEST_F(RecordTest, ALockedRecordIsBusyAndAWriteAheadLogIsRead) {
     EXPECT_EQ(record.characters[0].character, "乙");
     writer.Exec("COMMIT");
     EXPECT_EQ(ReadRecord(Path(), kNow).characters.size(), 2u);
+}
+
+// Something else than a regular file in the record's place is never opened: SQLite's open of a
+// FIFO would wait for a writer, and the parents' centre would never show its window.
+TEST_F(RecordTest, AFifoOrAFolderIsNotAFileAndNotOpened) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(Path());
+        ASSERT_EQ(std::string(kind) == "fifo" ? mkfifo(Path().c_str(), 0600)
+                                              : mkdir(Path().c_str(), 0700),
+                  0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20); // a blocked open ends the child, and the test fails
+            _exit(ReadRecord(Path(), kNow).status == RecordStatus::NotAFile ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "reading blocked on the " << kind;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+// An intact record in a folder the reader cannot write, its last rows still in the WAL: read
+// whole, without a file made beside it. As root the reader first becomes "nobody".
+TEST_F(RecordTest, AnIntactRecordInAReadOnlyFolderIsRead) {
+    const std::string folder = m_dir.File("ro");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/学习记录.db";
+    {
+        RecordFile writer(path);
+        writer.Exec("PRAGMA journal_mode = WAL");
+        writer.Exec("PRAGMA wal_autocheckpoint = 0");
+        writer.Heard(kNow, "甲");
+        writer.Heard(kNow, "乙");
+        // Copied away while the writer still holds it, as a killed program leaves it.
+        ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+        std::filesystem::copy_file(path, path + ".kept");
+        std::filesystem::copy_file(path + "-wal", path + ".kept-wal");
+    }
+    std::filesystem::rename(path + ".kept", path);
+    std::filesystem::rename(path + ".kept-wal", path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(chmod((path + "-wal").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        const parents::Record record = ReadRecord(path, kNow);
+        _exit(record.status == RecordStatus::Read ? static_cast<int>(record.characters.size())
+                                                  : 50 + static_cast<int>(record.status));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot drop root privileges here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "50 + status: not read";
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
 }
 
 TEST_F(RecordTest, CsvHasAHeaderAndQuotesWhatNeedsIt) {

@@ -2,6 +2,7 @@
 // damaged, on a full disk, or its writer killed at any moment. The calls never fail or wait;
 // nothing is lost that the file could take again, and a damaged file is kept aside.
 #include "progress/LearningRecord.h"
+#include "progress/RecordFile.h"
 #include "progress/RecordSchema.h"
 
 #include "progress/RecordQuery.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +36,27 @@ using kivola::test::WriteBytes;
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// The user's data folder, where a record goes whose own place cannot take it: a folder of the
+// test's, writable by the user a child process becomes, never the real one.
+class UserDataFolder : public testing::Environment {
+public:
+    void SetUp() override {
+        char folder[] = "/tmp/kivola-data-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        chmod(folder, 0777);
+        setenv("XDG_DATA_HOME", folder, 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    static std::string Record() {
+        return std::string(std::getenv("XDG_DATA_HOME")) + "/kivola/学习记录.db";
+    }
+
+private:
+    std::string m_folder;
+};
+const testing::Environment* const kUserData = testing::AddGlobalTestEnvironment(new UserDataFolder);
 
 RecordOptions QuickRetry() {
     RecordOptions options;
@@ -147,10 +170,10 @@ TEST_P(RecordReadOnly, WritesNothingAndTheCallsGoOn) {
         record.Heard("学", "xué");
         record.Round({"水", "shuǐ", 0, 1, true, 0, RoundKind::Cards, {}, false});
         record.Flush();
-        const bool unavailable = record.State() == RecordState::Unavailable;
+        const bool writing = record.State() == RecordState::Writing;
         record.Heard("习", "xí");
         record.Close();
-        _exit(unavailable ? 0 : 1);
+        _exit(writing ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -160,11 +183,25 @@ TEST_P(RecordReadOnly, WritesNothingAndTheCallsGoOn) {
     if (WEXITSTATUS(status) == 77) {
         GTEST_SKIP() << "cannot drop root privileges here";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the record did not find the file unavailable";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the user's data folder did not take the record";
     EXPECT_EQ(Entries(folder), before);
     if (c.fileExists) {
         EXPECT_EQ(ReadBytes(path), bytes);
     }
+    // Nothing of the session is lost: the user's data folder holds the record that was there
+    // and the new events, and says whose record it continues.
+    const std::string fallback = UserDataFolder::Record();
+    Strings heard(c.fileExists ? 3 : 0, "学|xué");
+    heard.push_back("学|xué");
+    heard.push_back("习|xí");
+    EXPECT_EQ(Rows(fallback, "SELECT character, reading FROM heard ORDER BY id"), heard);
+    EXPECT_EQ(One(fallback, "SELECT target || won FROM rounds"), "水1");
+    const std::vector<RecordNote> notes = ReadRecordNotes(fallback);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].kind, "stands-for");
+    EXPECT_EQ(notes[0].file, path);
+    EXPECT_EQ(RecordInUse(path), fallback);
+    std::filesystem::remove_all(std::filesystem::path(fallback).parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +232,12 @@ TEST_P(RecordDamaged, IsMovedAsideWholeAndANewOneBegun) {
     record.Heard("新", "xīn");
     record.Flush();
     EXPECT_EQ(record.State(), RecordState::Writing);
-    EXPECT_EQ(Rows(path, "SELECT character, reading FROM heard"), (Strings{"新|xīn"}));
+    // What could be read of the damaged file is in the new one, then the new click.
+    Strings heard = Rows(path, "SELECT character, reading FROM heard ORDER BY id");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "新|xīn");
+    heard.pop_back();
+    EXPECT_EQ(heard, Strings(heard.size(), "学|xué"));
     EXPECT_EQ(One(path, "PRAGMA quick_check"), "ok");
 
     std::string aside;
@@ -232,6 +274,124 @@ INSTANTIATE_TEST_SUITE_P(
                                    Overwrite(path, 4096 * 3, std::string(4096 * 4, '\xAB'));
                                }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A record of 3,000 clicks, 300 rounds and 20 sessions, written by 20 runs of the program.
+void MakeBusyRecord(const std::string& path) {
+    for (int run = 0; run < 20; ++run) {
+        LearningRecord record(path);
+        for (int i = 0; i < 150; ++i) {
+            record.Heard("学", "xué");
+        }
+        for (int i = 0; i < 15; ++i) {
+            RoundEvent round;
+            round.target = "水";
+            round.reading = "shuǐ";
+            round.wrongCards = i % 3;
+            round.seconds = 2.5;
+            round.won = true;
+            record.Round(round);
+        }
+    }
+    ASSERT_EQ(RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+}
+
+// The first byte (the page's kind) of page n of the file flipped.
+void FlipPageKind(const std::string& path, long page) {
+    const long size = std::stol(One(path, "PRAGMA page_size"));
+    const std::string old = ReadBytes(path).substr(static_cast<std::size_t>((page - 1) * size), 1);
+    Overwrite(path, (page - 1) * size, std::string(1, static_cast<char>(~old[0])));
+}
+
+struct SalvageCase {
+    const char* name;
+    // The page whose byte is flipped: of an index, or of the middle of a table.
+    const char* page;
+    bool everyRow; // every row of the three tables is saved
+};
+
+class RecordSalvaged : public testing::TestWithParam<SalvageCase> {};
+
+// One flipped byte: the damaged file is set aside and every row that can be read goes into the
+// new one, which says what was set aside and what was saved.
+TEST_P(RecordSalvaged, EveryReadableRowGoesIntoTheNewFile) {
+    const SalvageCase& c = GetParam();
+    TestDir dir;
+    const std::string path = dir.File("学习记录.db");
+    MakeBusyRecord(path);
+    const std::string page = One(path, c.page);
+    ASSERT_FALSE(page.empty() || page.rfind("ERROR", 0) == 0) << page;
+    FlipPageKind(path, std::stol(page));
+    ASSERT_NE(One(path, "PRAGMA quick_check"), "ok");
+
+    LearningRecord record(path, QuickRetry());
+    record.Heard("新", "xīn");
+    record.Flush();
+    EXPECT_EQ(record.State(), RecordState::Writing);
+    const int heard = std::stoi(One(path, "SELECT COUNT(*) FROM heard WHERE character = '学'"));
+    const std::vector<RecordNote> notes = ReadRecordNotes(path);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].kind, "salvaged");
+    EXPECT_NE(notes[0].file.find("学习记录-损坏-"), std::string::npos);
+    if (c.everyRow) {
+        EXPECT_EQ(heard, 3000);
+        EXPECT_EQ(notes[0].saved, "heard=3000;rounds=300;sessions=20;");
+    } else {
+        // A table page lost: the rows around it are saved, the rows after it too.
+        EXPECT_GT(heard, 2000);
+        EXPECT_LT(heard, 3000);
+        EXPECT_EQ(One(path, "SELECT MAX(id) > 2990 FROM heard WHERE character = '学'"), "1");
+        EXPECT_NE(notes[0].saved.find("heard!="), std::string::npos) << notes[0].saved;
+    }
+    EXPECT_EQ(One(path, "SELECT COUNT(*) FROM rounds"), "300");
+    // The twenty runs and this one.
+    EXPECT_EQ(One(path, "SELECT COUNT(*) FROM sessions"), "21");
+    EXPECT_EQ(One(path, "SELECT character FROM heard ORDER BY id DESC LIMIT 1"), "新");
+    EXPECT_EQ(One(path, "PRAGMA quick_check"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, RecordSalvaged,
+    testing::Values(
+        SalvageCase{"anIndexPage",
+                    "SELECT rootpage FROM sqlite_master WHERE name = 'heard_by_character'", true},
+        SalvageCase{"aTablePage",
+                    "SELECT pageno FROM dbstat WHERE name = 'heard' AND pagetype = 'leaf' "
+                    "ORDER BY pageno LIMIT 1 OFFSET 10",
+                    false}),
+    [](const testing::TestParamInfo<SalvageCase>& info) { return info.param.name; });
+
+// A FIFO (or a folder) in the record's place is never opened: the calls go on at once and the
+// user's data folder takes the events.
+TEST(RecordNotAFile, AFifoOrAFolderIsLeftAndTheEventsGoElsewhere) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        TestDir dir;
+        const std::string path = dir.File("学习记录.db");
+        ASSERT_EQ(std::string(kind) == "fifo" ? mkfifo(path.c_str(), 0600)
+                                              : mkdir(path.c_str(), 0700),
+                  0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20); // a blocked open ends the child, and the test fails
+            LearningRecord record(path, QuickRetry());
+            record.Heard("学", "xué");
+            record.Flush();
+            const bool writing = record.State() == RecordState::Writing;
+            record.Close();
+            _exit(writing ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the record blocked on the " << kind;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(WhyRecordUnwritable(path), RecordPlaceProblem::NotAFile);
+        const std::string fallback = UserDataFolder::Record();
+        EXPECT_EQ(Rows(fallback, "SELECT character FROM heard"), Strings{"学"});
+        EXPECT_EQ(RecordInUse(path), fallback);
+        std::filesystem::remove_all(std::filesystem::path(fallback).parent_path());
+    }
+}
 
 // Each damaged file keeps a name of its own.
 TEST(RecordDamaged, ASecondDamagedFileDoesNotReplaceTheFirst) {
@@ -321,13 +481,17 @@ TEST(RecordFullDisk, OnASmallFileSystem) {
             record.Heard(std::to_string(i), std::string(500, 'r'));
         }
         record.Flush();
-        EXPECT_EQ(record.State(), RecordState::Unavailable);
-        std::filesystem::remove(filler);
-        record.Flush();
+        // The disk is full: the user's data folder (on another disk) takes the events at once,
+        // beginning with what the full disk's record holds.
         EXPECT_EQ(record.State(), RecordState::Writing);
+        std::filesystem::remove(filler);
     }
+    const std::string fallback = UserDataFolder::Record();
     EXPECT_EQ(One(path, "PRAGMA quick_check"), "ok");
-    EXPECT_EQ(One(path, "SELECT count(*) FROM heard"), "201");
+    EXPECT_EQ(One(fallback, "SELECT count(*) FROM heard"), "201");
+    EXPECT_EQ(One(fallback, "SELECT character FROM heard ORDER BY id LIMIT 1"), "学");
+    EXPECT_EQ(RecordInUse(path), fallback);
+    std::filesystem::remove_all(std::filesystem::path(fallback).parent_path());
 }
 
 // ---- A killed writer -------------------------------------------------------------------------

@@ -291,6 +291,17 @@ bool LessonEditorWindow::SaveLessonRow(int editTag) {
     }
     if (!legal) {
         wait.Restore();
+        // Without the character database no character can be found: that is not the typing.
+        switch (CharacterDatabaseStatus()) {
+        case CharacterDatabaseState::Missing:
+            return refuse(QStringLiteral("找不到汉字库“汉字库.db”，查不出拼音，这一课没有保存。"
+                                         "请重新安装本程序。　　"));
+        case CharacterDatabaseState::Unreadable:
+            return refuse(QStringLiteral("汉字库“汉字库.db”读不出来，查不出拼音，这一课没有保存。"
+                                         "请看看文件的权限，或者重新安装本程序。　　"));
+        case CharacterDatabaseState::Open:
+            break;
+        }
         return refuse(QStringLiteral("您输入的文字含有不合法字符　　"));
     }
 

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSvgRenderer>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -389,13 +390,17 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent) {
     m_use = MakeButton(this, QStringLiteral("useBookButton"), QStringLiteral("用这一册"));
     m_restore = MakeButton(this, QStringLiteral("restoreButton"), QStringLiteral("恢复原来的课程"));
     connect(m_use, &QPushButton::clicked, this, [this] { OnUse(); });
+    m_undo = MakeButton(this, QStringLiteral("undoButton"), QStringLiteral("撤销"));
     connect(m_restore, &QPushButton::clicked, this, [this] { OnRestore(); });
+    connect(m_undo, &QPushButton::clicked, this, [this] { OnUndo(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_use);
     buttons->addSpacing(24);
     buttons->addWidget(m_restore);
+    buttons->addSpacing(24);
+    buttons->addWidget(m_undo);
     buttons->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(m_view, 1);
@@ -553,11 +558,19 @@ void BookPage::UpdateState() {
     }
     m_use->setEnabled(m_library.GetState() == BookLibrary::State::Loaded);
     m_restore->setEnabled(m_storedLessons);
+    const QString kept = QString::fromStdString(KeptLessonsWhat());
+    m_undo->setEnabled(!kept.isEmpty());
+    m_undo->setToolTip(kept.isEmpty() ? QString()
+                                      : QStringLiteral("找回换成“%1”以前的十课").arg(kept));
 
     QString text;
     switch (m_library.GetState()) {
     case BookLibrary::State::Missing:
         text = QStringLiteral("找不到课本文件“课本.dat”，请重新安装本程序。孩子的课程没有改动。");
+        break;
+    case BookLibrary::State::Unreadable:
+        text = QStringLiteral("课本文件“课本.dat”读不出来：没有读取它的权限。请看看文件的权限，"
+                              "或者重新安装本程序。孩子的课程没有改动。");
         break;
     case BookLibrary::State::Damaged:
         text = QStringLiteral("课本文件“课本.dat”已经损坏，请重新安装本程序。孩子的课程没有改动。");
@@ -581,11 +594,42 @@ void BookPage::UpdateState() {
     m_status->setText(text);
 }
 
+bool BookPage::MayReplace(const LessonSet& wanted, const QString& doing) {
+    const std::vector<int> lessons = m_library.ParentLessonsReplacedBy(wanted);
+    if (lessons.empty()) {
+        return true;
+    }
+    const LessonSet stored = StoredLessons();
+    QStringList names;
+    for (int n : lessons) {
+        names << QStringLiteral("%1（%2）")
+                     .arg(ToQ(LessonTitle(n)), LessonCharacters(stored[n - 1].value_or("")));
+    }
+    const QString question =
+        QStringLiteral("%1会换掉您自己写的课：%2。\n换掉以后，可以点“撤销”找回来。要换吗？")
+            .arg(doing, names.join(QStringLiteral("、")));
+    if (m_ask) {
+        return m_ask(question);
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("换课"), question, QMessageBox::NoButton,
+                    this);
+    box.setObjectName(QStringLiteral("bookPageQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("换"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("不换"), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void BookPage::OnUse() {
     if (m_selected == 0) {
         return;
     }
     // The settings file may have changed since the page last looked (the lesson editor).
+    if (!MayReplace(m_library.BookLessons(m_selected),
+                    QStringLiteral("用%1").arg(BookName(m_selected)))) {
+        return;
+    }
     if (!m_library.UseBook(m_selected)) {
         UpdateState();
         ShowFailure(QStringLiteral("没能保存%1的课程：设置文件只读，或者正被别的程序使用。"
@@ -594,9 +638,13 @@ void BookPage::OnUse() {
         return;
     }
     UpdateState();
+    emit LessonsChanged();
 }
 
 void BookPage::OnRestore() {
+    if (!MayReplace(LessonSet{}, QStringLiteral("恢复原来的课程"))) {
+        return;
+    }
     if (!RestoreBuiltInLessons()) {
         UpdateState();
         ShowFailure(QStringLiteral("没能恢复原来的课程：设置文件只读，或者正被别的程序使用。"
@@ -604,6 +652,18 @@ void BookPage::OnRestore() {
         return;
     }
     UpdateState();
+    emit LessonsChanged();
+}
+
+void BookPage::OnUndo() {
+    if (!UndoLessonChange()) {
+        UpdateState();
+        ShowFailure(QStringLiteral("没能找回原来的课程：设置文件只读，或者正被别的程序使用。"
+                                   "孩子的课程没有改动。"));
+        return;
+    }
+    UpdateState();
+    emit LessonsChanged();
 }
 
 void BookPage::ShowFailure(const QString& text) {

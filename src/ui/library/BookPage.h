@@ -1,9 +1,11 @@
 #pragma once
 // The page 课本 of the parents' centre: the 35 books of the library, each with its ten
 // lessons' characters and how many of them the child knows; 用这一册 stores the chosen book's
-// ten lessons as the child's lessons, 恢复原来的课程 brings the built-in lessons back. The page
-// says which book is in use, and, in a message box, when the lessons could not be saved. It
-// says where the books' order comes from; a click on a character shows its words and picture.
+// ten lessons as the child's lessons, 恢复原来的课程 brings the built-in lessons back, 撤销 the
+// lessons the last change replaced. Before lessons a parent wrote are replaced, the page asks.
+// The page says which book is in use, and, in a message box, when the lessons could not be
+// saved. It says where the books' order comes from; a click on a character shows its words
+// and picture.
 
 #include "library/BookLibrary.h"
 #include "library/WordBook.h"
@@ -12,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,17 @@ public:
     QString WordsShown() const;
     QString PictureShown() const;
 
+    // Reads which lessons are stored again (after another page or program changed them).
+    void UpdateState();
+
+    // Asks the parent before lessons they wrote are replaced: the question's text in, true
+    // for going on. By default a modal message box named "bookPageQuestion".
+    void SetAsk(std::function<bool(const QString&)> ask) { m_ask = std::move(ask); }
+
+signals:
+    // The stored lessons were changed on this page.
+    void LessonsChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -69,7 +83,10 @@ protected:
 private:
     void OnUse();
     void OnRestore();
-    void UpdateState();
+    void OnUndo();
+    // Whether wanted may replace the stored lessons: asks when it replaces lessons a parent
+    // wrote; doing names the change ("用第3册").
+    bool MayReplace(const LessonSet& wanted, const QString& doing);
     void ShowFailure(const QString& text);
     void ShowSelectedTile();
 
@@ -91,6 +108,8 @@ private:
     BookView* m_view = nullptr;
     QPushButton* m_use = nullptr;
     QPushButton* m_restore = nullptr;
+    QPushButton* m_undo = nullptr;
+    std::function<bool(const QString&)> m_ask;
 };
 
 } // namespace kivola

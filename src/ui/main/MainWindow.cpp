@@ -3,6 +3,7 @@
 #include "app/Gbk.h"
 #include "app/GbkQt.h"
 #include "app/Globals.h"
+#include "app/IniFile.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "assets/Assets.h"
@@ -45,7 +46,24 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace kivola {
+
+namespace {
+
+// The settings file's identity, size and time of change: a save replaces the file, so any
+// save changes it.
+std::string SettingsStamp() {
+    struct stat st {};
+    if (stat(SettingsPath.c_str(), &st) != 0) {
+        return {};
+    }
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+} // namespace
 
 MainWindow::MainWindow(Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_services(services) {
@@ -294,6 +312,14 @@ void MainWindow::RunCreationSequence() {
     } else {
         SettingsPath = ChooseSettingsPath(directory);
     }
+    // A save killed before its rename left its temporary file: nobody else will remove it.
+    if (m_services.family != nullptr) {
+        for (const Child& child : m_services.family->Children()) {
+            IniRemoveStrayTemporaries(m_services.family->FilesOf(child.id).settings);
+        }
+    } else {
+        IniRemoveStrayTemporaries(SettingsPath);
+    }
     // 6.
     ApplySpeechSettings(m_services.speech);
     // 7. One handler for the seven main buttons.
@@ -332,6 +358,12 @@ void MainWindow::RunCreationSequence() {
     if (!m_needsPick) {
         m_rests->Start();
     }
+    // The parents' centre may change the lessons while the child plays.
+    m_settingsStamp = SettingsStamp();
+    m_settingsWatch = new QTimer(this);
+    m_settingsWatch->setObjectName(QStringLiteral("settingsWatch"));
+    connect(m_settingsWatch, &QTimer::timeout, this, &MainWindow::FollowSettingsFile);
+    m_settingsWatch->start(1000);
     // 19. The notice check lets events run while it waits, so the splash may close meanwhile.
     // Should the board be shown with the splash still there when it ends, it hides the splash;
     // before the board is shown, the splash stays until its own tick shows the board.
@@ -435,6 +467,34 @@ void MainWindow::LoadLesson(int n) {
     }
     const std::string title = ::kivola::LoadLesson(n);
     课程标签->setText(ToQ(title));
+}
+
+void MainWindow::FollowSettingsFile() {
+    const std::string stamp = SettingsStamp();
+    if (stamp == m_settingsStamp && !m_lessonChangeWaiting) {
+        return;
+    }
+    m_settingsStamp = stamp;
+    const int chosen = m_lessonPanel != nullptr ? m_lessonPanel->FindChosenLesson() : 0;
+    if (chosen == 0 || !FollowsLessonChanges()) {
+        m_lessonChangeWaiting = false;
+        return;
+    }
+    const std::string shown = CurrentLesson;
+    const std::string title = ::kivola::LoadLesson(chosen);
+    if (CurrentLesson == shown) {
+        m_lessonChangeWaiting = false;
+        return;
+    }
+    // A round under way keeps its lesson: the test button is disabled until it ends.
+    if (!按钮测试->isEnabled()) {
+        CurrentLesson = shown;
+        m_lessonChangeWaiting = true;
+        return;
+    }
+    m_lessonChangeWaiting = false;
+    课程标签->setText(ToQ(title));
+    ReturnToLearning();
 }
 
 void MainWindow::RunFunction(int tag) {

@@ -63,6 +63,11 @@ public:
     // apply routine.
     void RunFunction(int tag) override;
 
+    // Looks whether the settings file changed since the last look (the parents' centre used a
+    // book, restored or undid lessons): the chosen lesson is read again and, when its text
+    // changed, replaced on the board; during a test round the change waits for its end.
+    void FollowSettingsFile();
+
     // --- the colour window's preview (ColourPreview) ---
     QColor BlackboardColour() const override;
     QColor CharacterColour() const override;
@@ -164,6 +169,11 @@ private:
     AnimalButton* m_changeChild = nullptr;
     // From the start of a test to its end: clicks on characters then show no word card.
     bool m_testUnderWay = false;
+    // The settings file as last looked at (its identity, size and time), and whether a
+    // changed lesson waits for the test round to end.
+    std::string m_settingsStamp;
+    bool m_lessonChangeWaiting = false;
+    QTimer* m_settingsWatch = nullptr;
 
     // Controls of the frame (design names).
     Canvas* 主窗口底板 = nullptr;

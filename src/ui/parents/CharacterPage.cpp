@@ -192,6 +192,17 @@ void CharacterPage::Show(const std::vector<parents::CharacterRow>& rows) {
             .arg(counts[3]));
 }
 
+std::vector<parents::CharacterRow> CharacterPage::ShownRows() const {
+    std::vector<parents::CharacterRow> shown;
+    for (int row = 0; row < m_sorted->rowCount(); ++row) {
+        const int source = m_sorted->mapToSource(m_sorted->index(row, 0)).row();
+        if (source >= 0 && source < static_cast<int>(m_rows.size())) {
+            shown.push_back(m_rows[static_cast<std::size_t>(source)]);
+        }
+    }
+    return shown;
+}
+
 void CharacterPage::ApplyFilter() {
     const int index = m_filter->currentIndex();
     if (index <= 0) {

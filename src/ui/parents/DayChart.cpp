@@ -34,6 +34,49 @@ QString Number(double value) {
 
 } // namespace
 
+namespace {
+
+// One quantity over the days in its own plot: a title above, its scale at the left, a bar a day.
+void PaintPanel(QPainter& painter, const QRectF& area, const std::vector<parents::DayUse>& days,
+                const QString& title, const QColor& colour, double (*value)(const parents::DayUse&),
+                const QFontMetricsF& metrics) {
+    const double line = metrics.height();
+    painter.setPen(colour.darker(150));
+    painter.drawText(QRectF(area.left() + line * 2.6, area.top(), area.width(), line * 1.2),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    const QRectF plot(area.left() + line * 2.6, area.top() + line * 1.5, area.width() - line * 3.2,
+                      area.height() - line * 1.6);
+    double most = 0;
+    for (const parents::DayUse& day : days) {
+        most = std::max(most, value(day));
+    }
+    const double top = NiceTop(most);
+    for (int k = 0; k <= 4; k += 2) {
+        const double y = plot.bottom() - plot.height() * k / 4;
+        painter.setPen(QPen(QColor(200, 180, 140, k == 0 ? 255 : 110), 1,
+                            k == 0 ? Qt::SolidLine : Qt::DashLine));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(colour.darker(150));
+        painter.drawText(QRectF(area.left(), y - line / 2, plot.left() - area.left() - 4, line),
+                         Qt::AlignRight | Qt::AlignVCenter, Number(top * k / 4));
+    }
+    const double slot = plot.width() / static_cast<double>(days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const double height = plot.height() * value(days[i]) / top;
+        if (height <= 0) {
+            continue;
+        }
+        const double left = plot.left() + slot * static_cast<double>(i);
+        const QRectF bar(left + slot * 0.18, plot.bottom() - height, slot * 0.64, height);
+        painter.setPen(art::Line(colour.darker(130), 1));
+        painter.setBrush(
+            art::Linear(bar.topLeft(), bar.topRight(), {{0, colour.lighter(125)}, {1, colour}}));
+        painter.drawRoundedRect(bar, std::min(3.0, slot * 0.2), std::min(3.0, slot * 0.2));
+    }
+}
+
+} // namespace
+
 void PaintDayChart(QPainter& painter, const QRectF& area, const std::vector<parents::DayUse>& days,
                    double fontPixels) {
     painter.save();
@@ -44,93 +87,42 @@ void PaintDayChart(QPainter& painter, const QRectF& area, const std::vector<pare
     const QFontMetricsF metrics(font);
     const double line = metrics.height();
 
-    // The legend over the plot.
-    const QRectF legend(area.left(), area.top(), area.width(), line * 1.4);
-    double x = area.left() + line * 3;
-    const auto key = [&](const QColor& colour, const QString& text, bool bar) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        if (bar) {
-            painter.drawRoundedRect(
-                QRectF(x, legend.center().y() - line * 0.35, line * 0.8, line * 0.7), 2, 2);
-        } else {
-            painter.setPen(art::Line(colour, std::max(1.5, line / 8)));
-            painter.drawLine(QPointF(x, legend.center().y()),
-                             QPointF(x + line * 0.8, legend.center().y()));
-        }
-        x += line;
-        painter.setPen(QColor(80, 60, 30));
-        painter.drawText(QRectF(x, legend.top(), area.width(), legend.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += metrics.horizontalAdvance(text) + line * 1.5;
-    };
-    key(kMinutesColour, QStringLiteral("每天用了几分钟（左边的数）"), true);
-    key(kCharactersColour, QStringLiteral("每天见了几个字（右边的数）"), false);
-
-    const QRectF plot(area.left() + line * 2.6, legend.bottom() + line * 0.6,
-                      area.width() - line * 5.2, area.height() - legend.height() - line * 2.4);
-    if (days.empty() || plot.width() < 40 || plot.height() < 30) {
+    // Two quantities, two plots one above the other, each with its own scale: minutes are
+    // never read off the characters' scale.
+    const QRectF inner(area.left(), area.top(), area.width(), area.height() - line * 1.3);
+    if (days.empty() || inner.width() < 60 || inner.height() < 80) {
         painter.setPen(QColor(140, 110, 70));
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("这里还没有可以画的日子。"));
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("这里还没有可以画的日子。"));
         painter.restore();
         return;
     }
-    double mostMinutes = 0;
-    int mostCharacters = 0;
-    for (const parents::DayUse& day : days) {
-        mostMinutes = std::max(mostMinutes, day.minutes);
-        mostCharacters = std::max(mostCharacters, day.characters);
-    }
-    const double minutesTop = NiceTop(mostMinutes);
-    const double charactersTop = NiceTop(mostCharacters);
+    const double gap = line * 0.6;
+    const double half = (inner.height() - gap) / 2;
+    PaintPanel(
+        painter, QRectF(inner.left(), inner.top(), inner.width(), half), days,
+        QStringLiteral("每天用了几分钟"), kMinutesColour,
+        [](const parents::DayUse& day) { return day.minutes; }, metrics);
+    PaintPanel(
+        painter, QRectF(inner.left(), inner.top() + half + gap, inner.width(), half), days,
+        QStringLiteral("每天见了几个字"), kCharactersColour,
+        [](const parents::DayUse& day) { return static_cast<double>(day.characters); }, metrics);
 
-    // Guide lines and both scales.
-    for (int k = 0; k <= 4; ++k) {
-        const double y = plot.bottom() - plot.height() * k / 4;
-        painter.setPen(QPen(QColor(200, 180, 140, k == 0 ? 255 : 110), 1,
-                            k == 0 ? Qt::SolidLine : Qt::DashLine));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(kMinutesColour.darker(140));
-        painter.drawText(QRectF(area.left(), y - line / 2, plot.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, Number(minutesTop * k / 4));
-        painter.setPen(kCharactersColour.darker(130));
-        painter.drawText(QRectF(plot.right() + 4, y - line / 2, area.right() - plot.right(), line),
-                         Qt::AlignLeft | Qt::AlignVCenter, Number(charactersTop * k / 4));
-    }
-
-    const double slot = plot.width() / static_cast<double>(days.size());
-    QPolygonF characters;
+    // The days under both.
+    const double left = inner.left() + line * 2.6;
+    const double slot = (inner.width() - line * 3.2) / static_cast<double>(days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {
-        const parents::DayUse& day = days[i];
-        const double left = plot.left() + slot * static_cast<double>(i);
-        const double barHeight = plot.height() * day.minutes / minutesTop;
-        if (barHeight > 0) {
-            const QRectF bar(left + slot * 0.18, plot.bottom() - barHeight, slot * 0.64, barHeight);
-            painter.setPen(art::Line(kMinutesColour.darker(130), 1));
-            painter.setBrush(art::Linear(bar.topLeft(), bar.topRight(),
-                                         {{0, kMinutesColour.lighter(125)}, {1, kMinutesColour}}));
-            painter.drawRoundedRect(bar, std::min(3.0, slot * 0.2), std::min(3.0, slot * 0.2));
+        if ((days.size() - 1 - i) % 5 != 0) {
+            continue;
         }
-        characters << QPointF(left + slot / 2,
-                              plot.bottom() - plot.height() * day.characters / charactersTop);
-        const bool last = i + 1 == days.size();
-        if ((days.size() - 1 - i) % 5 == 0) {
-            const QDateTime when = QDateTime::fromMSecsSinceEpoch(day.start);
-            const QString label =
-                last ? QStringLiteral("今天")
-                     : QStringLiteral("%1/%2").arg(when.date().month()).arg(when.date().day());
-            painter.setPen(QColor(110, 80, 40));
-            painter.drawText(QRectF(left + slot / 2 - line * 2, plot.bottom() + 2, line * 4, line),
-                             Qt::AlignHCenter | Qt::AlignTop, label);
-        }
-    }
-    painter.setPen(art::Line(kCharactersColour, std::max(1.5, line / 9)));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(characters);
-    painter.setBrush(kCharactersColour.lighter(120));
-    const double dot = std::max(2.0, std::min(slot * 0.18, line * 0.22));
-    for (const QPointF& point : characters) {
-        painter.drawEllipse(point, dot, dot);
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(days[i].start);
+        const QString label =
+            i + 1 == days.size()
+                ? QStringLiteral("今天")
+                : QStringLiteral("%1/%2").arg(when.date().month()).arg(when.date().day());
+        const double x = left + slot * (static_cast<double>(i) + 0.5);
+        painter.setPen(QColor(110, 80, 40));
+        painter.drawText(QRectF(x - line * 2, inner.bottom() + 2, line * 4, line),
+                         Qt::AlignHCenter | Qt::AlignTop, label);
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The chart of the last days: minutes of use as green bars (scale at the left), different
-// characters met as an orange line (scale at the right), the day under every fifth bar.
+// The chart of the last days: minutes of use as green bars, and below them, in a plot of their
+// own with a scale of its own, different characters met as orange bars; the day under every
+// fifth bar.
 
 #include "parents/Record.h"
 
@@ -20,7 +21,7 @@ class DayChart : public QWidget {
 public:
     explicit DayChart(QWidget* parent = nullptr);
     void SetDays(std::vector<parents::DayUse> days);
-    QSize minimumSizeHint() const override { return QSize(420, 220); }
+    QSize minimumSizeHint() const override { return QSize(420, 260); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

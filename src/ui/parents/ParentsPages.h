@@ -105,6 +105,8 @@ public:
     QTableView* Table() const { return m_table; }
     // 0 全部, then 认识了, 在学, 要复习, 新字.
     QComboBox* StateFilter() const { return m_filter; }
+    // The rows as the table shows them: in its order, through its filter.
+    std::vector<parents::CharacterRow> ShownRows() const;
 
 private:
     void ApplyFilter();
@@ -144,10 +146,14 @@ public:
     QComboBox* Lesson() const { return m_lesson; }
     Plaque* PutButton() const { return m_put; }
     QString Explanation() const;
-
-private:
+    // Shows what the chosen lesson now holds (after the settings file changed).
     void ShowCurrentLesson();
 
+signals:
+    // A review lesson was stored.
+    void LessonsChanged();
+
+private:
     std::string m_database;
     parents::ReviewChoice m_choice;
     QLabel* m_explanation;

@@ -7,6 +7,7 @@
 #include "assets/FamilyArt.h"
 #include "assets/ParentsArt.h"
 #include "family/Family.h"
+#include "progress/RecordFile.h"
 #include "ui/library/BookPage.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
@@ -25,7 +26,11 @@
 #include <QPainter>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace kivola {
 namespace {
@@ -47,6 +52,11 @@ QString FriendlyLine(const parents::Record& record) {
     case parents::RecordStatus::Unreadable:
         return QStringLiteral("学习记录现在读不出来，文件可能坏了。宝宝的程序会重新开始记录，"
                               "请过一会儿点“刷新”再看。");
+    case parents::RecordStatus::NotAFile:
+        return QStringLiteral("学习记录的位置上不是一个普通文件（是文件夹、管道或者设备），"
+                              "所以没有打开它。请把它移走，宝宝的程序会重新开始记录。");
+    case parents::RecordStatus::NoPermission:
+        return QStringLiteral("没有读取学习记录的权限，所以读不出来。请看看这个文件的权限。");
     case parents::RecordStatus::Busy:
         return QStringLiteral("宝宝的程序正在写学习记录，请过一会儿点“刷新”再看。");
     case parents::RecordStatus::Read:
@@ -56,6 +66,58 @@ QString FriendlyLine(const parents::Record& record) {
         return QStringLiteral("还没有学习记录：宝宝用过快乐识字以后，这里就会显示学过的字。");
     }
     return {};
+}
+
+// Why the record's own place cannot take the child's record, in a few words.
+QString PlaceCause(RecordPlaceProblem problem) {
+    switch (problem) {
+    case RecordPlaceProblem::NotAFile:
+        return QStringLiteral("那个位置上不是一个普通文件");
+    case RecordPlaceProblem::ReadOnlyFile:
+        return QStringLiteral("那个文件是只读的");
+    case RecordPlaceProblem::ReadOnlyFolder:
+        return QStringLiteral("它所在的文件夹是只读的");
+    case RecordPlaceProblem::NoRoom:
+        return QStringLiteral("那里的磁盘满了");
+    case RecordPlaceProblem::None:
+        break;
+    }
+    return QStringLiteral("那里写不进去");
+}
+
+// The counts a note keeps ("heard=3000;rounds=300;…"), told in words.
+QString SavedText(const std::string& saved) {
+    const QStringList parts =
+        QString::fromStdString(saved).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList told;
+    int lost = 0;
+    for (const QString& part : parts) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            continue;
+        }
+        QString table = part.left(equals);
+        const QString count = part.mid(equals + 1);
+        if (table.endsWith(QLatin1Char('!'))) {
+            lost += count.toInt();
+            continue;
+        }
+        if (table == QLatin1String("heard")) {
+            told << QStringLiteral("%1 次点字").arg(count);
+        } else if (table == QLatin1String("rounds")) {
+            told << QStringLiteral("%1 轮测试").arg(count);
+        } else if (table == QLatin1String("sessions")) {
+            told << QStringLiteral("%1 次使用").arg(count);
+        } else {
+            told << QStringLiteral("%1 %2 行").arg(table, count);
+        }
+    }
+    QString text = told.isEmpty() ? QStringLiteral("没有能读出来的内容")
+                                  : QStringLiteral("救回了") + told.join(QStringLiteral("、"));
+    if (lost > 0) {
+        text += QStringLiteral("；有 %1 处读不出来，那里的记录没能救回").arg(lost);
+    }
+    return text;
 }
 
 } // namespace
@@ -162,6 +224,15 @@ ParentsWindow::ParentsWindow(ParentsPlaces places, QWidget* parent)
     layout->addWidget(m_pages, 1);
     m_pages->setContentsMargins(10, 10, 10, 10);
 
+    // A page that changes the lessons shows the others the change at once; the child's
+    // program and the lesson editor change them too, seen within a second.
+    connect(m_books, &BookPage::LessonsChanged, this, [this] { FollowSettingsFile(); });
+    connect(m_review, &ReviewPage::LessonsChanged, this, [this] { FollowSettingsFile(); });
+    auto* watch = new QTimer(this);
+    watch->setObjectName(QStringLiteral("settingsWatch"));
+    connect(watch, &QTimer::timeout, this, [this] { FollowSettingsFile(); });
+    watch->start(1000);
+
     ShowPage(Overview);
     if (m_familyData != nullptr) {
         ShowFamily();
@@ -208,6 +279,29 @@ void ParentsWindow::ChooseChild(int id) {
     Refresh();
 }
 
+QString ParentsWindow::SettingsStamp() {
+    struct stat st {};
+    if (stat(SettingsPath.c_str(), &st) != 0) {
+        return {};
+    }
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(st.st_ino)
+        .arg(st.st_size)
+        .arg(st.st_mtim.tv_sec)
+        .arg(st.st_mtim.tv_nsec);
+}
+
+void ParentsWindow::FollowSettingsFile() {
+    const QString stamp = SettingsStamp();
+    if (stamp == m_settingsStamp) {
+        return;
+    }
+    m_settingsStamp = stamp;
+    m_books->UpdateState();
+    m_review->ShowCurrentLesson();
+    m_settings->Refresh();
+}
+
 void ParentsWindow::SetClock(std::function<std::int64_t()> clock) {
     m_clock = std::move(clock);
 }
@@ -219,7 +313,8 @@ std::int64_t ParentsWindow::Now() const {
 QString ParentsWindow::RecordStamp() const {
     QString stamp;
     for (const char* suffix : {"", "-wal"}) {
-        const QFileInfo info(QString::fromStdString(m_places.record) + QLatin1String(suffix));
+        const QFileInfo info(QString::fromStdString(RecordInUse(m_places.record)) +
+                             QLatin1String(suffix));
         stamp += QStringLiteral("%1:%2:%3;")
                      .arg(info.exists())
                      .arg(info.size())
@@ -229,14 +324,35 @@ QString ParentsWindow::RecordStamp() const {
 }
 
 void ParentsWindow::Refresh() {
+    // Where the child's program keeps the record now: its own place, or the user's data
+    // folder when that place could not take it.
+    m_inUse = RecordInUse(m_places.record);
     m_stamp = RecordStamp();
-    m_record = parents::ReadRecord(m_places.record, Now());
+    m_record = parents::ReadRecord(m_inUse, Now());
     const QString friendly = FriendlyLine(m_record);
-    m_status->setText(friendly.isEmpty() ? QStringLiteral("%1的学习记录，读于 %2。")
-                                               .arg(ToQ(ChildName()),
-                                                    QDateTime::fromMSecsSinceEpoch(Now()).toString(
-                                                        QStringLiteral("M月d日 HH:mm")))
-                                         : friendly);
+    QStringList lines;
+    lines << (friendly.isEmpty()
+                  ? QStringLiteral("%1的学习记录，读于 %2。")
+                        .arg(ToQ(ChildName()), QDateTime::fromMSecsSinceEpoch(Now()).toString(
+                                                   QStringLiteral("M月d日 HH:mm")))
+                  : friendly);
+    // The last damaged file set aside, and what was saved of it.
+    for (const RecordNote& note : ReadRecordNotes(m_inUse)) {
+        if (note.kind == "salvaged") {
+            lines.resize(1);
+            lines << QStringLiteral("%1，学习记录文件坏了：坏的文件没有删，放在一边，名为 %2；%3。")
+                         .arg(QDateTime::fromMSecsSinceEpoch(note.at).toString(
+                                  QStringLiteral("M月d日 HH:mm")),
+                              QString::fromStdString(note.file), SavedText(note.saved));
+        }
+    }
+    if (m_inUse != m_places.record) {
+        lines << QStringLiteral("学习记录写不进 %1（%2），所以记在 %3。")
+                     .arg(QString::fromStdString(m_places.record),
+                          PlaceCause(WhyRecordUnwritable(m_places.record)),
+                          QString::fromStdString(m_inUse));
+    }
+    m_status->setText(lines.join(QLatin1Char('\n')));
     m_overview->Show(m_record);
     m_characters->Show(m_record.characters);
     m_review->Show(m_record, m_places.characterDatabase);
@@ -252,6 +368,7 @@ void ParentsWindow::Refresh() {
     if (m_family != nullptr) {
         m_family->Refresh();
     }
+    m_settingsStamp = SettingsStamp();
 }
 
 void ParentsWindow::ShowPage(int page) {
@@ -277,15 +394,16 @@ Plaque* ParentsWindow::Tab(int page) const {
 }
 
 bool ParentsWindow::ExportCsv() {
-    const QString suggested = QDir::home().filePath(
+    const QString suggested =
         QStringLiteral("学习记录-%1.csv")
-            .arg(QDateTime::fromMSecsSinceEpoch(Now()).toString(QStringLiteral("yyyy-MM-dd"))));
-    const QString path =
-        ChooseSaveFile(this, QStringLiteral("导出字表"), suggested, QStringLiteral("表格 (*.csv)"));
+            .arg(QDateTime::fromMSecsSinceEpoch(Now()).toString(QStringLiteral("yyyy-MM-dd")));
+    const QString path = ChooseSaveFile(this, QStringLiteral("导出字表"), suggested,
+                                        QStringLiteral("表格 (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) {
         return false;
     }
-    const std::string csv = parents::CharactersCsv(m_record.characters);
+    // The rows as the page 字表 shows them: its order and its filter.
+    const std::string csv = parents::CharactersCsv(m_characters->ShownRows());
     QFile file(path);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                          file.write(csv.data(), static_cast<qint64>(csv.size())) ==
@@ -301,11 +419,11 @@ bool ParentsWindow::ExportCsv() {
 }
 
 bool ParentsWindow::ExportPdf() {
-    const QString suggested = QDir::home().filePath(
+    const QString suggested =
         QStringLiteral("学习报告-%1.pdf")
-            .arg(QDateTime::fromMSecsSinceEpoch(Now()).toString(QStringLiteral("yyyy-MM-dd"))));
+            .arg(QDateTime::fromMSecsSinceEpoch(Now()).toString(QStringLiteral("yyyy-MM-dd")));
     const QString path = ChooseSaveFile(this, QStringLiteral("导出报告"), suggested,
-                                        QStringLiteral("PDF 文件 (*.pdf)"));
+                                        QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) {
         return false;
     }
@@ -321,6 +439,8 @@ bool ParentsWindow::event(QEvent* event) {
     // Back at the window after a while with the child's program: show what it wrote since.
     if (event->type() == QEvent::WindowActivate && RecordStamp() != m_stamp) {
         Refresh();
+    } else if (event->type() == QEvent::WindowActivate) {
+        FollowSettingsFile();
     }
     return QWidget::event(event);
 }

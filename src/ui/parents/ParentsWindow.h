@@ -54,6 +54,9 @@ public:
     FamilyPage* FamilyView() const { return m_family; }
     // Reads the record, the settings file and the library again and shows them.
     void Refresh();
+    // Shows the settings file as it is now on every page that shows it (the lessons, the
+    // switches), when it changed since the last look. Runs every second and on coming back.
+    void FollowSettingsFile();
     void ShowPage(int page);
     int CurrentPage() const;
     // The line under the tabs: when the record was read, or why there is nothing to show.
@@ -80,14 +83,18 @@ protected:
 private:
     // The record's files' sizes and times: a change since the last read means new events.
     QString RecordStamp() const;
+    // The settings file's identity, size and time: any save replaces it.
+    static QString SettingsStamp();
     std::int64_t Now() const;
     // Fills the chooser from the family again.
     void ShowFamily();
 
     ParentsPlaces m_places;
+    std::string m_inUse; // the record file read: m_places.record, or the one standing in for it
     std::function<std::int64_t()> m_clock;
     parents::Record m_record;
     QString m_stamp;
+    QString m_settingsStamp;
     QImage m_header;
     QButtonGroup* m_tabs;
     Plaque* m_refresh;

@@ -1,9 +1,11 @@
 #include "app/Gbk.h"
 #include "app/GbkQt.h"
 #include "app/Preferences.h"
+#include "app/Settings.h"
 #include "assets/ArtKit.h"
 #include "editor/CharacterDatabase.h"
 #include "lessons/LessonText.h"
+#include "library/BookLibrary.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
 #include "ui/parents/Plaque.h"
@@ -187,16 +189,47 @@ bool ReviewPage::PutIntoLesson(int n) {
         return false;
     }
     std::string text;
+    CharacterDatabaseState database = CharacterDatabaseState::Open;
     {
         OpenDatabase open(m_database);
+        database = CharacterDatabaseStatus();
         text = parents::ReviewLessonText(m_choice.characters);
+    }
+    if (database != CharacterDatabaseState::Open) {
+        // Without the character database no pinyin can be found: that is not the child's.
+        ShowParentsMessage(
+            this, QMessageBox::Warning, QStringLiteral("复习"),
+            database == CharacterDatabaseState::Missing
+                ? QStringLiteral("找不到汉字库“汉字库.db”，查不出拼音，没有放进课里。"
+                                 "请重新安装本程序。")
+                : QStringLiteral("汉字库“汉字库.db”读不出来，查不出拼音，没有放进课里。"
+                                 "请看看文件的权限，或者重新安装本程序。"));
+        return false;
     }
     if (text.empty()) {
         ShowParentsMessage(this, QMessageBox::Warning, QStringLiteral("复习"),
                            QStringLiteral("一课要有十个能在汉字库里找到拼音的字，现在还不够。"));
         return false;
     }
-    if (!StoreLesson(LessonTitle(n), text)) {
+    LessonSet wanted = StoredLessons();
+    wanted[n - 1] = text;
+    // A lesson the parent wrote (in the editor, or an earlier review) is not lost unasked.
+    const BookLibrary library = BookLibrary::Load(LibraryPath(ProgramDirectory()));
+    if (!library.ParentLessonsReplacedBy(wanted).empty()) {
+        std::string characters;
+        const std::string old = StoredLessons()[n - 1].value_or(std::string());
+        for (int i = 1; i <= kLessonCount; ++i) {
+            characters += LessonCharacter(old, i);
+        }
+        if (!AskParents(this, QStringLiteral("复习"),
+                        QStringLiteral("%1现在是您自己写的课（%2），放进复习的字会换掉它。\n"
+                                       "换掉以后，可以在“课本”页点“撤销”找回来。要换吗？")
+                            .arg(LessonName(n), ToQ(characters)),
+                        QStringLiteral("换"), QStringLiteral("不换"))) {
+            return false;
+        }
+    }
+    if (!StoreLessons(wanted, "复习课")) {
         ShowParentsMessage(this, QMessageBox::Warning, QStringLiteral("复习"),
                            QStringLiteral("没能把这些字写进%1：设置文件写不进去。"
                                           "请看看磁盘是不是满了，或者文件是不是只读的。")
@@ -204,6 +237,7 @@ bool ReviewPage::PutIntoLesson(int n) {
         return false;
     }
     ShowCurrentLesson();
+    emit LessonsChanged();
     ShowParentsMessage(this, QMessageBox::Information, QStringLiteral("复习"),
                        QStringLiteral("已经把这十个字放进了%1。").arg(LessonName(n)));
     return true;

@@ -62,6 +62,21 @@ AboutWindow::AboutWindow(QWidget* parent) : GuardedDialog(parent, kWidth, kHeigh
     palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     透明标签2->setPalette(palette);
 
+    // The program's own licence, small, under the line below the name, above the flowers.
+    m_licence = new QLabel(QStringLiteral("自由软件\nGPL-3.0 或更高版本"), this);
+    m_licence->setObjectName(QStringLiteral("licenceLabel"));
+    m_licence->setTextFormat(Qt::PlainText);
+    m_licence->setAlignment(Qt::AlignCenter);
+    m_licence->setGeometry(108, 168, 132, 32);
+    m_licence->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont small;
+    small.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("AR PL UKai CN")});
+    small.setPixelSize(12);
+    m_licence->setFont(small);
+    QPalette ink = m_licence->palette();
+    ink.setColor(QPalette::WindowText, QColor(130, 72, 24));
+    m_licence->setPalette(ink);
+
     图形按钮关于 =
         MakePictureButton(this, QStringLiteral("图形按钮关于"), QRect(2, 165, 105, 144),
                           QStringLiteral("about_button_"), PictureStates::NormalHoverPressed);

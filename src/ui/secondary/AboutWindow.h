@@ -1,5 +1,6 @@
 #pragma once
-// AboutWindow: the program's name on a scroll, cut to the outline of its shape picture.
+// AboutWindow: the program's name and its licence on a scroll, cut to the outline of its shape
+// picture.
 // It closes only through its picture button or a double-click inside the shape; every key
 // and every close request from outside (Escape, Enter, Alt+F4, the window manager) is
 // discarded.
@@ -40,6 +41,7 @@ private:
     QPixmap m_background;
     QRegion m_shape;
     QLabel* 透明标签2 = nullptr;
+    QLabel* m_licence = nullptr;
     PictureButton* 图形按钮关于 = nullptr;
 };
 

@@ -85,6 +85,11 @@ protected:
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("学 xué\n");
+        } else if (kind == QLatin1String("unreadable")) {
+            const QString generated =
+                qEnvironmentVariable("KIVOLA_BIN_DIR") + QStringLiteral("/汉字库.db");
+            QVERIFY(QFile::copy(generated, target));
+            QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions()));
         }
     }
 

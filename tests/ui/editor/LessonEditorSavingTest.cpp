@@ -10,13 +10,14 @@
 
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 using namespace kivola;
 using namespace kivola::test;
 
 namespace {
 
-enum Outcome { Saved, TooShort, Illegal, NotWritten };
+enum Outcome { Saved, TooShort, Illegal, NotWritten, NoDatabase, UnreadableDatabase };
 
 // The value of key in section "学习数据" of the settings file's raw bytes, or nothing.
 std::optional<std::string> RawLesson(const QByteArray& file, const std::string& key) {
@@ -107,12 +108,18 @@ private slots:
         QTest::newRow("a lesson the settings file does not take")
             << copy << 4 << kNoKey << "keys"
             << "宝宝爱学习爸妈好开心" << int(NotWritten) << "宝宝爱学习爸妈好开心" << QString();
+        // Without the character database the message names it, not the parent's typing.
         QTest::newRow("missing database")
             << "missing" << 6 << kStale << "keys"
-            << "你我他大家都要爱学习" << int(Illegal) << "你我他大家都要爱学习" << QString();
+            << "你我他大家都要爱学习" << int(NoDatabase) << "你我他大家都要爱学习" << QString();
         QTest::newRow("database file that is no database")
             << "text" << 6 << kStale << "keys"
-            << "你我他大家都要爱学习" << int(Illegal) << "你我他大家都要爱学习" << QString();
+            << "你我他大家都要爱学习" << int(UnreadableDatabase) << "你我他大家都要爱学习"
+            << QString();
+        QTest::newRow("database without read permission")
+            << "unreadable" << 6 << kStale << "keys"
+            << "你我他大家都要爱学习" << int(UnreadableDatabase) << "你我他大家都要爱学习"
+            << QString();
     }
     void saveRow() {
         QFETCH(QString, database);
@@ -124,6 +131,9 @@ private slots:
         QFETCH(QString, shownAfter);
         QFETCH(QString, storedAfter);
 
+        if (database == QLatin1String("unreadable") && geteuid() == 0) {
+            QSKIP("root reads a file without read permission");
+        }
         PutDatabase(database);
         const QString title = ToQ(LessonTitle(row));
         StoreBefore(title, before);
@@ -177,6 +187,16 @@ private slots:
             QCOMPARE(message.text,
                      QStringLiteral("保存【") + title + QStringLiteral("】成功！　　"));
             QCOMPARE(button->text(), QStringLiteral("修改"));
+            break;
+        case NoDatabase:
+        case UnreadableDatabase:
+            QCOMPARE(message.icon, QMessageBox::Warning);
+            QCOMPARE(message.title, QStringLiteral("注意"));
+            QVERIFY2(message.text.contains(outcome == NoDatabase ? QStringLiteral("找不到汉字库")
+                                                                 : QStringLiteral("读不出来")),
+                     qPrintable(message.text));
+            QVERIFY(!message.text.contains(QStringLiteral("不合法")));
+            QCOMPARE(button->text(), QStringLiteral("保存"));
             break;
         case TooShort:
         case Illegal:

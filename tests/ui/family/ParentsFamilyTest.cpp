@@ -39,14 +39,14 @@ private slots:
         WriteBytes(m_dir->File("USERdat.ini"), G("[用户信息]\r\n用户姓名=小明\r\n"));
         SetParentsMessageShower([](QWidget*, QMessageBox::Icon, const QString&, const QString&) {});
         m_asked = 0;
-        SetParentsQuestionAsker([this](QWidget*, const QString&, const QString&) {
+        SetParentsAsker([this](QWidget*, const QString&, const QString&) {
             ++m_asked;
             return m_answers.isEmpty() ? false : m_answers.takeFirst();
         });
     }
     void cleanup() {
         SetParentsMessageShower({});
-        SetParentsQuestionAsker({});
+        SetParentsAsker({});
         SettingsPath.clear();
         m_dir.reset();
     }

@@ -2,6 +2,8 @@
 // the sounds, the loss message, and leaving (or not) in the middle of a test.
 #include "support/ShownWindow.h"
 
+#include "app/GbkQt.h"
+#include "app/Preferences.h"
 #include "assets/Assets.h"
 #include "lessons/LessonText.h"
 #include "ui/main/TestRules.h"
@@ -333,6 +335,47 @@ private slots:
         QCOMPARE(c.测试计时进度->value(), 20);
         QCOMPARE(c.找字目标->text(), QString());
         VerifyTestControlsEnabled(true);
+    }
+
+    // The parents' centre changes the stored lessons while the child plays: the chosen lesson
+    // is replaced on the board, a round under way keeps its lesson until it ends, and a parent
+    // who switched it off keeps the board as it is.
+    void boardFollowsTheLessonsInTheSettingsFile_data() {
+        QTest::addColumn<bool>("inARound");
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("learning") << false << false;
+        QTest::newRow("in a round") << true << false;
+        QTest::newRow("switched off") << false << true;
+    }
+    void boardFollowsTheLessonsInTheSettingsFile() {
+        QFETCH(bool, inARound);
+        QFETCH(bool, switchedOff);
+        m_window = MakeShownWindow(m_world);
+        Controls c(*m_window);
+        QTest::mouseClick(c.lessons->Button(2), Qt::LeftButton);
+        QCOMPARE(c.Cell(1)->text(), ToQ(LessonCharacter(BuiltInLesson(2), 1)));
+        if (switchedOff) {
+            QVERIFY(SetFollowsLessonChanges(false));
+            m_window->FollowSettingsFile();
+        }
+        if (inARound) {
+            StartTestOn(3);
+        }
+        const QStringList before = Snapshot();
+        QVERIFY(StoreLesson(LessonTitle(2), BuiltInLesson(7)));
+        m_window->FollowSettingsFile();
+        const QString seventh = ToQ(LessonCharacter(BuiltInLesson(7), 1));
+        if (switchedOff || inARound) {
+            QCOMPARE(Snapshot(), before);
+        }
+        if (inARound) {
+            QTest::mouseClick(c.按钮复位, Qt::LeftButton);
+            m_window->FollowSettingsFile();
+        }
+        QCOMPARE(c.Cell(1)->text(),
+                 switchedOff ? ToQ(LessonCharacter(BuiltInLesson(2), 1)) : seventh);
+        QCOMPARE(c.课程标签->text(), QStringLiteral("第二课"));
+        QVERIFY(!c.lessons->Button(2)->isEnabled());
     }
 
     // Choosing no in the exit confirmation, from either way out, leaves the test running just

@@ -8,12 +8,16 @@
 #include "app/Globals.h"
 #include "app/Preferences.h"
 #include "lessons/LessonText.h"
+#include "library/BookLibrary.h"
 #include "parents/RecordFixture.h"
+#include "progress/RecordFile.h"
 #include "ui/editor/LessonEditBox.h"
 #include "ui/editor/LessonEditorWindow.h"
 #include "ui/library/BookPage.h"
+#include "ui/main/QtTranslations.h"
 #include "ui/main/Tags.h"
 #include "ui/parents/EstimateCard.h"
+#include "ui/parents/DayChart.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
 #include "ui/parents/Plaque.h"
@@ -22,16 +26,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace kivola;
 using namespace kivola::test;
@@ -392,6 +403,45 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
+    // The record's place could not take it (a FIFO bears its name): the centre reads the record
+    // the user's data folder took, and says where it is and why.
+    void aRecordInTheUsersDataFolderIsReadAndExplained() {
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", File(QStringLiteral("data")).toUtf8());
+        QVERIFY(QDir().mkpath(File(QStringLiteral("data/kivola"))));
+        QCOMPARE(mkfifo(RecordPath().c_str(), 0600), 0);
+        const std::string fallback = File(QStringLiteral("data/kivola/学习记录.db")).toStdString();
+        WriteBusyRecord(fallback);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(fallback.c_str(), &db), SQLITE_OK);
+        QVERIFY(AddRecordNote(db, {kNow, "stands-for", RecordPath(), ""}));
+        sqlite3_close(db);
+        Open();
+        qputenv("XDG_DATA_HOME", oldData);
+        const QString line = m_window->StatusLine();
+        QVERIFY2(line.contains(QStringLiteral("不是一个普通文件")) &&
+                     line.contains(QString::fromStdString(fallback)),
+                 qPrintable(line));
+        QVERIFY(!line.contains(QStringLiteral("坏")));
+        QCOMPARE(m_window->CharacterView()->Table()->model()->rowCount(), 18);
+    }
+
+    // A character database that cannot be read is named, not the characters the child met.
+    void reviewNamesAnUnreadableCharacterDatabase() {
+        WriteBusyRecord(RecordPath());
+        const std::string text = File(QStringLiteral("汉字库.db")).toStdString();
+        WriteBytes(text, "学 xué\n");
+        m_window = std::make_unique<ParentsWindow>(ParentsPlaces{RecordPath(), text});
+        m_window->SetClock([] { return kNow; });
+        m_window->Refresh();
+        QVERIFY(!m_window->ReviewView()->PutIntoLesson(1));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].text.contains(QStringLiteral("读不出来")),
+                 qPrintable(m_messages[0].text));
+        QVERIFY(!m_messages[0].text.contains(QStringLiteral("不够")));
+        QVERIFY(!QFile::exists(File(QStringLiteral("USERdat.ini"))));
+    }
+
     // The settings file's place made impossible: a file stands where its folder should be.
     void failedWritesSaySo() {
         WriteBusyRecord(RecordPath());
@@ -418,6 +468,118 @@ private slots:
         m_saveAs.clear();
         QVERIFY(!m_window->ExportCsv());
         QCOMPARE(m_messages.size(), 4);
+    }
+
+    // A name typed without an extension gets the export's own; the next dialog opens in the
+    // folder saved into.
+    void exportsAddTheirExtensionAndRememberTheFolder() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        QDir(m_dir->path()).mkdir(QStringLiteral("导出"));
+        QString offered;
+        SetSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
+            offered = suggested;
+            return m_saveAs;
+        });
+        m_saveAs = File(QStringLiteral("导出/字表"));
+        QVERIFY(m_window->ExportCsv());
+        QVERIFY(FileBytes(File(QStringLiteral("导出/字表.csv"))).startsWith("\xEF\xBB\xBF"));
+        m_saveAs = File(QStringLiteral("导出/报告"));
+        QVERIFY(m_window->ExportPdf());
+        QVERIFY(FileBytes(File(QStringLiteral("导出/报告.pdf"))).startsWith("%PDF-"));
+        QCOMPARE(QFileInfo(offered).absolutePath(),
+                 QFileInfo(File(QStringLiteral("导出"))).absoluteFilePath());
+        QVERIFY(offered.endsWith(QStringLiteral(".pdf")));
+        QVERIFY(!QFile::exists(File(QStringLiteral("导出/字表"))));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // The save dialog speaks Chinese, Qt's own texts too, and opens in the documents folder.
+    void saveDialogIsChineseAndOpensInTheDocumentsFolder() {
+        QVERIFY(InstallQtChineseTranslations(*QCoreApplication::instance()));
+        const QString documents = File(QStringLiteral("文档"));
+        QVERIFY(QDir().mkpath(documents));
+        // The desktop's folders as xdg-user-dirs writes them.
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        WriteBytes(File(QStringLiteral("user-dirs.dirs")).toStdString(),
+                   "XDG_DOCUMENTS_DIR=\"" + documents.toStdString() + "\"\n");
+        qputenv("XDG_CONFIG_HOME", m_dir->path().toUtf8());
+        const auto dialog =
+            MakeSaveDialog(nullptr, QStringLiteral("导出字表"), QStringLiteral("字表.csv"),
+                           QStringLiteral("表格 (*.csv)"), QStringLiteral("csv"));
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                 QFileInfo(documents).canonicalFilePath());
+        QStringList headings;
+        for (QTreeView* tree : dialog->findChildren<QTreeView*>()) {
+            for (int c = 0; c < tree->model()->columnCount(); ++c) {
+                headings << tree->model()->headerData(c, Qt::Horizontal).toString();
+            }
+        }
+        QVERIFY2(headings.contains(QStringLiteral("名称")), qPrintable(headings.join(',')));
+        QVERIFY(!headings.contains(QStringLiteral("Name")));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("csv"));
+        dialog->reject();
+    }
+
+    // 16 minutes and 43 characters on one day: each quantity in a plot of its own, the
+    // characters' bars wholly below the minutes' (not 43 characters standing below a 16-minute
+    // bar on a second scale).
+    void dayChartShowsOneQuantityPerPlot() {
+        std::vector<parents::DayUse> days(parents::kChartDays);
+        for (int i = 0; i < parents::kChartDays; ++i) {
+            days[static_cast<std::size_t>(i)].start = kNow - (parents::kChartDays - 1 - i) * kDay;
+        }
+        days.back().minutes = 16;
+        days.back().characters = 43;
+        days[20].minutes = 5;
+        days[20].characters = 2;
+        QImage image(640, 320, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintDayChart(painter, QRectF(0, 0, 640, 320), days, 14);
+        }
+        int lowestGreen = -1;
+        int highestOrange = image.height();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) {
+                    lowestGreen = std::max(lowestGreen, y);
+                }
+                if (c.red() > 180 && c.red() > c.green() + 50 && c.green() > c.blue() + 30) {
+                    highestOrange = std::min(highestOrange, y);
+                }
+            }
+        }
+        QVERIFY(lowestGreen >= 0);
+        QVERIFY(highestOrange < image.height());
+        QVERIFY2(
+            lowestGreen < highestOrange,
+            qPrintable(
+                QStringLiteral("green to %1, orange from %2").arg(lowestGreen).arg(highestOrange)));
+    }
+
+    // A review lesson put in on one page shows on the page 课本 at once, without 刷新; and a
+    // change another program makes to the settings file shows within a look.
+    void everyPageFollowsTheSettingsFile() {
+        WriteBusyRecord(RecordPath());
+        Open();
+        BookPage* books = m_window->BookView();
+        QVERIFY(!books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        const QString before = books->StatusText();
+        QVERIFY(m_window->ReviewView()->PutIntoLesson(1));
+        QVERIFY(books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        QVERIFY(books->findChild<QPushButton*>(QStringLiteral("undoButton"))->isEnabled());
+        QVERIFY(books->StatusText() != before);
+
+        QVERIFY(RestoreBuiltInLessons());
+        m_window->FollowSettingsFile();
+        QVERIFY(!books->findChild<QPushButton*>(QStringLiteral("restoreButton"))->isEnabled());
+        QCOMPARE(books->StatusText(), before);
     }
 
     void switchesAreWrittenWhenChanged() {
@@ -465,11 +627,28 @@ private slots:
         m_saveAs = File(QStringLiteral("字表.csv"));
         QVERIFY(m_window->ExportCsv());
         const QByteArray csv = FileBytes(m_saveAs);
-        QCOMPARE(csv,
-                 QByteArray::fromStdString(parents::CharactersCsv(m_window->Record().characters)));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF字,拼音,状态"));
         QCOMPARE(csv.count("\r\n"), 19);
         QVERIFY(csv.contains("天,,要复习,1,1,0,2026-12-07 12:00"));
+        // The rows in the order the page 字表 shows them, not the characters' code points.
+        const auto shownOrder = [this](const QByteArray& bytes) {
+            QStringList characters;
+            const QList<QByteArray> lines = bytes.split('\n');
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (!lines[i].isEmpty()) {
+                    characters << QString::fromUtf8(lines[i].left(lines[i].indexOf(',')));
+                }
+            }
+            return characters;
+        };
+        QCOMPARE(shownOrder(csv), Column(CharacterModel::Character));
+        QVERIFY(csv !=
+                QByteArray::fromStdString(parents::CharactersCsv(m_window->Record().characters)));
+        m_window->CharacterView()->Table()->sortByColumn(CharacterModel::Heard, Qt::AscendingOrder);
+        m_window->CharacterView()->StateFilter()->setCurrentIndex(3);
+        QVERIFY(m_window->ExportCsv());
+        QCOMPARE(shownOrder(FileBytes(m_saveAs)), Column(CharacterModel::Character));
+        QCOMPARE(Column(CharacterModel::Character).size(), 12);
 
         m_saveAs = File(QStringLiteral("报告.pdf"));
         QVERIFY(m_window->ExportPdf());

@@ -5,6 +5,7 @@
 #include "support/UiTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -100,6 +101,14 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    }
+
+    void namesTheProgramsLicence() {
+        auto* licence = m_window->findChild<QLabel*>(QStringLiteral("licenceLabel"));
+        QVERIFY(licence);
+        QVERIFY(licence->text().contains(QStringLiteral("GPL-3.0 或更高版本")));
+        QVERIFY(QRect(0, 0, 270, 310).contains(licence->geometry()));
+        QVERIFY(!licence->geometry().intersects(QRect(2, 165, 105, 144)));
     }
 
     void keysAndCloseRequestsChangeNothing_data() { test::AddClosingKeyRows(); }
