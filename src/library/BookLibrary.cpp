@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Preferences.h"
+#include "app/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,18 +52,13 @@ bool IsSyllable(std::string_view s) {
 
 bool ReadSmallFile(const std::string& path, std::string& out, bool& missing) {
     missing = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::size_t size = 0;
+    const int fd = OpenRegularFile(path, &size);
     if (fd < 0) {
         missing = true;
         return false;
     }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        missing = true;
-        return false;
-    }
-    bool ok = st.st_size <= kLargestLibraryFile;
+    bool ok = size <= static_cast<std::size_t>(kLargestLibraryFile);
     out.clear();
     char buffer[16384];
     while (ok) {

@@ -1,9 +1,8 @@
 #include "strokes/StrokeFile.h"
 
-#include <fcntl.h>
+#include "app/RegularFile.h"
+
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -92,23 +91,16 @@ const char* StrokeFile::FileName() {
 }
 
 std::unique_ptr<StrokeFile> StrokeFile::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    FileMapping mapping;
+    if (!MapRegularFile(path, mapping)) {
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) < kHeaderSize) {
-        ::close(fd);
+    if (mapping.size < kHeaderSize) {
+        UnmapFile(mapping);
         return nullptr;
     }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) {
-        return nullptr;
-    }
-    const auto* data = static_cast<const unsigned char*>(mapped);
+    const std::size_t size = mapping.size;
+    const unsigned char* data = mapping.data;
     const std::size_t count = U32(data + sizeof(kMagic));
     bool good = std::memcmp(data, kMagic, sizeof(kMagic)) == 0 &&
                 count <= (size - kHeaderSize) / kIndexEntrySize;
@@ -123,7 +115,7 @@ std::unique_ptr<StrokeFile> StrokeFile::Open(const std::string& path) {
         lastOffset = offset;
     }
     if (!good) {
-        ::munmap(mapped, size);
+        UnmapFile(mapping);
         return nullptr;
     }
     return std::unique_ptr<StrokeFile>(new StrokeFile(data, size, count));

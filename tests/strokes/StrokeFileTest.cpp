@@ -1,14 +1,18 @@
 // The stroke file's reader on small files written here: what it reads back, and damaged or
 // missing files, which give no strokes and never a crash.
 #include "strokes/StrokeFile.h"
+#include "support/ChildProcess.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace kivola::strokes;
+using kivola::test::ChildResult;
+using kivola::test::RunInChild;
 using kivola::test::TestDir;
 using kivola::test::WriteBytes;
 
@@ -206,4 +210,13 @@ TEST(StrokeFile, MissingOrNotAFile) {
     TestDir dir;
     EXPECT_EQ(StrokeFile::Open(dir.File("none.dat")), nullptr);
     EXPECT_EQ(StrokeFile::Open(dir.Path()), nullptr);
+}
+
+// A FIFO in the file's place: no strokes, and the open (made at a click) does not wait for a
+// writer, which froze the board for good.
+TEST(StrokeFile, FifoIsNoFileAndDoesNotBlock) {
+    TestDir dir;
+    const std::string path = dir.File("strokes.dat");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(RunInChild([&] { return StrokeFile::Open(path) == nullptr; }), ChildResult::True);
 }
