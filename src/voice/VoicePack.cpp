@@ -192,8 +192,8 @@ bool WriteOpusVoicePack(const std::string& path, std::vector<PackEntry> entries,
         opus_encoder_ctl(e, OPUS_RESET_STATE);
         std::string bytes;
         for (std::size_t f = 0; f < frames; ++f) {
-            const opus_int32 size = opus_encode_float(e, coded.data() + f * frame, frame, packet,
-                                                      kLargestPacket);
+            const opus_int32 size =
+                opus_encode_float(e, coded.data() + f * frame, frame, packet, kLargestPacket);
             if (size < 0) {
                 return false;
             }
@@ -239,8 +239,8 @@ bool VoicePack::Open(const std::string& path) {
         m_frame = static_cast<int>(ReadU32(data + 28));
         const int rates[] = {8000, 12000, 16000, 24000, 48000};
         good = std::find(std::begin(rates), std::end(rates), m_codedRate) != std::end(rates) &&
-               sampleRate > 0 && sampleRate <= 192000 && m_delay >= 0 &&
-               m_delay <= m_codedRate && m_frame > 0 && m_frame <= kLongestFrame;
+               sampleRate > 0 && sampleRate <= 192000 && m_delay >= 0 && m_delay <= m_codedRate &&
+               m_frame > 0 && m_frame <= kLongestFrame;
     }
     if (!good) {
         UnmapFile(mapping);
@@ -392,8 +392,8 @@ bool VoicePack::Decode(const unsigned char* entry, std::vector<std::int16_t>& sa
         if (packet > end - at || pcm.size() - decoded < static_cast<std::size_t>(kLongestFrame)) {
             return false;
         }
-        const int got = opus_decode_float(decoder.get(), at, packet, pcm.data() + decoded,
-                                          kLongestFrame, 0);
+        const int got =
+            opus_decode_float(decoder.get(), at, packet, pcm.data() + decoded, kLongestFrame, 0);
         if (got < 0) {
             return false;
         }
@@ -407,7 +407,8 @@ bool VoicePack::Decode(const unsigned char* entry, std::vector<std::int16_t>& sa
         Resample(pcm.data() + m_delay, length, m_codedRate, m_sampleRate, count);
     samples.resize(count);
     std::transform(out.begin(), out.end(), samples.begin(), [](float v) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+        return static_cast<std::int16_t>(
+            std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
     });
     return true;
 }

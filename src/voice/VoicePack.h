@@ -39,7 +39,7 @@ bool WriteVoicePack(const std::string& path, std::vector<PackEntry> entries, int
 
 // How a pack's syllables are coded in Opus.
 struct OpusCoding {
-    int codedRate = 24000;   // 8, 12, 16, 24 or 48 kHz
+    int codedRate = 24000; // 8, 12, 16, 24 or 48 kHz
     int bitsPerSecond = 24000;
     int frameMs = 20;
 };

@@ -1,6 +1,7 @@
 // The recorded voice's data: the prepared pack the build makes, the reading table, and how
 // a damaged pack is read.
 #include "AudioCapture.h"
+#include "ChildProcess.h"
 #include "TestDir.h"
 
 #include "app/Gbk.h"
@@ -13,13 +14,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace kivola;
 using namespace kivola::voice;
@@ -334,9 +333,8 @@ TEST_P(DamagedPackTest, WhatIsNoPackDoesNotOpen) {
     countTooLarge[11] = '\x7f';
     std::string otherMagic = whole;
     otherMagic[7] = '9';
-    for (const std::string& damaged :
-         {std::string(), whole.substr(0, 20), std::string(5000, 'x'), countTooLarge,
-          whole.substr(0, 30), otherMagic}) {
+    for (const std::string& damaged : {std::string(), whole.substr(0, 20), std::string(5000, 'x'),
+                                       countTooLarge, whole.substr(0, 30), otherMagic}) {
         Rewrite(damaged);
         VoicePack pack;
         EXPECT_FALSE(pack.Open(path)) << damaged.size();
@@ -354,23 +352,16 @@ INSTANTIATE_TEST_SUITE_P(Forms, DamagedPackTest, ::testing::Values(Form::Raw, Fo
                              return std::string(info.param == Form::Raw ? "Raw" : "Opus");
                          });
 
-// A FIFO in the pack's place is no pack, and opening it does not wait for a writer (the open
-// runs in a child process that an alarm would end).
+// A FIFO in the pack's place is no pack, and opening it does not wait for a writer.
 TEST(VoicePackFifoTest, FifoIsNoPack) {
     test::TestDir dir;
     const std::string path = dir.File("voice.pack");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(10);
-        VoicePack pack;
-        _exit(pack.Open(path) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the open hung";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::RunInChild([&] {
+                  VoicePack pack;
+                  return !pack.Open(path) && !pack.IsOpen();
+              }),
+              test::ChildResult::True);
 }
 
 // Several threads reading the same and other syllables at once all get whole sounds.
