@@ -142,6 +142,67 @@ std::vector<float> Resample(const float* samples, std::size_t size, int fromRate
     return out; // whatever the resampler did not give stays silent
 }
 
+// Decodes one syllable's packets to count samples at sampleRate; false when they do not decode.
+bool DecodeSyllable(const unsigned char* bytes, std::size_t size, std::size_t count, int sampleRate,
+                    int codedRate, int delay, std::vector<std::int16_t>& samples) {
+    const std::size_t length = CodedLength(count, sampleRate, codedRate);
+    const std::size_t wanted = length + static_cast<std::size_t>(delay);
+    // No syllable lasts a minute: a count that says so is not believed.
+    if (length > static_cast<std::size_t>(codedRate) * 60) {
+        return false;
+    }
+    int error = OPUS_OK;
+    std::unique_ptr<OpusDecoder, DecoderFree> decoder(opus_decoder_create(codedRate, 1, &error));
+    if (error != OPUS_OK || decoder == nullptr) {
+        return false;
+    }
+    std::vector<float> pcm(wanted + static_cast<std::size_t>(kLongestFrame));
+    std::size_t decoded = 0;
+    const unsigned char* at = bytes;
+    const unsigned char* end = bytes + size;
+    while (at < end && decoded < wanted) {
+        int packet = *at++;
+        if (packet >= 252) {
+            if (at == end) {
+                return false;
+            }
+            packet += 4 * *at++;
+        }
+        if (packet > end - at || pcm.size() - decoded < static_cast<std::size_t>(kLongestFrame)) {
+            return false;
+        }
+        const int got =
+            opus_decode_float(decoder.get(), at, packet, pcm.data() + decoded, kLongestFrame, 0);
+        if (got < 0) {
+            return false;
+        }
+        decoded += static_cast<std::size_t>(got);
+        at += packet;
+    }
+    if (decoded < wanted) {
+        return false;
+    }
+    const std::vector<float> out =
+        Resample(pcm.data() + delay, length, codedRate, sampleRate, count);
+    samples.resize(count);
+    std::transform(out.begin(), out.end(), samples.begin(), [](float v) {
+        return static_cast<std::int16_t>(
+            std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+    });
+    return true;
+}
+
+// The normalised correlation of two sounds of one length.
+double Correlation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    double sum = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        sum += static_cast<double>(a[i]) * b[i];
+        aa += static_cast<double>(a[i]) * a[i];
+        bb += static_cast<double>(b[i]) * b[i];
+    }
+    return aa > 0 && bb > 0 ? sum / std::sqrt(aa * bb) : 1.0;
+}
+
 bool WriteOpusVoicePack(const std::string& path, std::vector<PackEntry> entries, int sampleRate,
                         double levelDb, const OpusCoding& coding) {
     std::sort(entries.begin(), entries.end(),
@@ -188,17 +249,33 @@ bool WriteOpusVoicePack(const std::string& path, std::vector<PackEntry> entries,
         // The decoder gives the sound `delay` samples late: the last frames carry its end.
         const std::size_t frames = (length + static_cast<std::size_t>(delay) + frame - 1) / frame;
         coded.resize(frames * static_cast<std::size_t>(frame), 0.0f);
-        // Every syllable starts from a fresh coder, so it decodes alone.
-        opus_encoder_ctl(e, OPUS_RESET_STATE);
+        // A syllable of mostly hiss (s, x, c) sounds right at 24 kbit/s but follows the
+        // recording's waveform less closely: it gets more bits until it does.
         std::string bytes;
-        for (std::size_t f = 0; f < frames; ++f) {
-            const opus_int32 size =
-                opus_encode_float(e, coded.data() + f * frame, frame, packet, kLargestPacket);
-            if (size < 0) {
+        for (int bits = coding.bitsPerSecond;; bits += 8000) {
+            // Every syllable starts from a fresh coder, so it decodes alone.
+            opus_encoder_ctl(e, OPUS_RESET_STATE);
+            opus_encoder_ctl(e, OPUS_SET_BITRATE(bits));
+            bytes.clear();
+            for (std::size_t f = 0; f < frames; ++f) {
+                const opus_int32 size =
+                    opus_encode_float(e, coded.data() + f * frame, frame, packet, kLargestPacket);
+                if (size < 0) {
+                    return false;
+                }
+                PutPacketLength(bytes, size);
+                bytes.append(reinterpret_cast<const char*>(packet), static_cast<std::size_t>(size));
+            }
+            std::vector<std::int16_t> decoded;
+            if (!DecodeSyllable(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                entry.samples.size(), sampleRate, coding.codedRate, delay,
+                                decoded)) {
                 return false;
             }
-            PutPacketLength(bytes, size);
-            bytes.append(reinterpret_cast<const char*>(packet), static_cast<std::size_t>(size));
+            if (bits >= 2 * coding.bitsPerSecond ||
+                Correlation(decoded, entry.samples) >= coding.leastCorrelation) {
+                break;
+            }
         }
         std::string name = entry.name;
         name.resize(kNameSize, '\0');
@@ -366,51 +443,7 @@ bool VoicePack::Decode(const unsigned char* entry, std::vector<std::int16_t>& sa
     if (Hash(bytes, size) != ReadU32(entry + kNameSize + 12)) {
         return false;
     }
-    const std::size_t length = CodedLength(count, m_sampleRate, m_codedRate);
-    const std::size_t wanted = length + static_cast<std::size_t>(m_delay);
-    // No syllable lasts a minute: a count that says so is not believed.
-    if (length > static_cast<std::size_t>(m_codedRate) * 60) {
-        return false;
-    }
-    int error = OPUS_OK;
-    std::unique_ptr<OpusDecoder, DecoderFree> decoder(opus_decoder_create(m_codedRate, 1, &error));
-    if (error != OPUS_OK || decoder == nullptr) {
-        return false;
-    }
-    std::vector<float> pcm(wanted + static_cast<std::size_t>(kLongestFrame));
-    std::size_t decoded = 0;
-    const unsigned char* at = bytes;
-    const unsigned char* end = bytes + size;
-    while (at < end && decoded < wanted) {
-        int packet = *at++;
-        if (packet >= 252) {
-            if (at == end) {
-                return false;
-            }
-            packet += 4 * *at++;
-        }
-        if (packet > end - at || pcm.size() - decoded < static_cast<std::size_t>(kLongestFrame)) {
-            return false;
-        }
-        const int got =
-            opus_decode_float(decoder.get(), at, packet, pcm.data() + decoded, kLongestFrame, 0);
-        if (got < 0) {
-            return false;
-        }
-        decoded += static_cast<std::size_t>(got);
-        at += packet;
-    }
-    if (decoded < wanted) {
-        return false;
-    }
-    const std::vector<float> out =
-        Resample(pcm.data() + m_delay, length, m_codedRate, m_sampleRate, count);
-    samples.resize(count);
-    std::transform(out.begin(), out.end(), samples.begin(), [](float v) {
-        return static_cast<std::int16_t>(
-            std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
-    });
-    return true;
+    return DecodeSyllable(bytes, size, count, m_sampleRate, m_codedRate, m_delay, samples);
 }
 
 } // namespace kivola::voice

@@ -42,6 +42,9 @@ struct OpusCoding {
     int codedRate = 24000; // 8, 12, 16, 24 or 48 kHz
     int bitsPerSecond = 24000;
     int frameMs = 20;
+    // A syllable whose decoded sound correlates less with its samples is coded again with
+    // 8 kbit/s more, up to twice bitsPerSecond.
+    double leastCorrelation = 0.93;
 };
 // Writes an Opus pack of samples at sampleRate; false when the file cannot be written, a name
 // is too long or the coder refuses the settings.

@@ -64,25 +64,18 @@ QRectF StrokeBounds(const std::vector<StrokeShape>& strokes) {
     return bounds;
 }
 
-QTransform StrokePlacement(const QLabel& cell, const QRectF& bounds) {
+QTransform StrokePlacement(const QLabel& cell) {
     const QFont& font = cell.font();
     const QFontMetricsF metrics(font);
     const Qt::Alignment alignment =
         QStyle::visualAlignment(cell.layoutDirection(), cell.alignment());
     const QRectF text =
         metrics.boundingRect(QRectF(cell.contentsRect()), static_cast<int>(alignment), cell.text());
-    const QPointF origin(text.left(), text.top() + metrics.ascent());
-    const QRectF ink = metrics.tightBoundingRect(cell.text()).translated(origin);
-    QTransform placement;
-    if (ink.width() >= 2 && ink.height() >= 2 && bounds.width() > 0 && bounds.height() > 0) {
-        const double scale = std::min(ink.width() / bounds.width(), ink.height() / bounds.height());
-        placement.translate(ink.center().x(), ink.center().y());
-        placement.scale(scale, -scale);
-        placement.translate(-bounds.center().x(), -bounds.center().y());
-        return placement;
-    }
     const double em = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    placement.translate(text.center().x() - em / 2, origin.y());
+    // A glyph whose advance is wider or narrower than the em is centred on it.
+    const double advance = metrics.horizontalAdvance(cell.text());
+    QTransform placement;
+    placement.translate(text.left() + (advance - em) / 2, text.top() + metrics.ascent());
     placement.scale(em / 1024.0, -em / 1024.0);
     return placement;
 }
@@ -93,6 +86,15 @@ void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(placement, true);
+    // The whole character faintly, so the child sees at once what is being written.
+    QColor faint = colour;
+    faint.setAlphaF(kOutlineOpacity * colour.alphaF());
+    QPainterPath whole;
+    for (const StrokeShape& stroke : strokes) {
+        whole.addPath(stroke.outline);
+    }
+    whole.setFillRule(Qt::WindingFill);
+    painter.fillPath(whole, faint);
     QPen pen(colour, kPenWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         const double share = strokes::StrokeShare(static_cast<int>(i), elapsedMs, pace);
@@ -168,9 +170,9 @@ void StrokeAnimator::Play(QLabel* cell, const std::string& programFolder) {
     run.cell = cell;
     run.text = text;
     run.start = m_clock();
-    run.length = strokes::TimelineLength(static_cast<int>(strokes.size()), m_pace);
+    run.pace = strokes::PaceFor(static_cast<int>(strokes.size()), m_pace);
+    run.length = strokes::TimelineLength(static_cast<int>(strokes.size()), run.pace);
     run.shapes = MakeStrokeShapes(strokes);
-    run.bounds = StrokeBounds(run.shapes);
     m_runs.push_back(std::move(run));
     cell->installEventFilter(this);
     cell->update();
@@ -215,6 +217,15 @@ bool StrokeAnimator::Playing(const QLabel* cell) const {
     return false;
 }
 
+strokes::Pace StrokeAnimator::PaceOf(const QLabel* cell) const {
+    for (const Run& run : m_runs) {
+        if (run.cell == cell) {
+            return run.pace;
+        }
+    }
+    return m_pace;
+}
+
 void StrokeAnimator::Tick() {
     const std::int64_t now = m_clock();
     for (std::size_t i = m_runs.size(); i-- > 0;) {
@@ -239,8 +250,7 @@ bool StrokeAnimator::eventFilter(QObject* watched, QEvent* event) {
         // The background is filled already; the strokes take the place of the text.
         QLabel* cell = run.cell;
         QPainter painter(cell);
-        PaintStrokes(painter, run.shapes, m_clock() - run.start, m_pace,
-                     StrokePlacement(*cell, run.bounds),
+        PaintStrokes(painter, run.shapes, m_clock() - run.start, run.pace, StrokePlacement(*cell),
                      cell->palette().color(cell->foregroundRole()));
         return true;
     }
