@@ -89,11 +89,18 @@ TEST(StrokeData, KnownCharactersAndGbksCompatibilityIdeographs) {
     // [[428, 824], [503, 781], [533, 756], [539, 741]], and a cubic curve in the last stroke.
     ASSERT_TRUE(file->Find(U'永', &strokes));
     ASSERT_EQ(strokes.size(), 5u);
-    EXPECT_EQ(strokes[0].outline[0].points[0], (Point{440, 788}));
+    // Points are kept in steps of 4 units: each within 2 of the package's.
+    const auto near = [](const Point& p, const Point& q) {
+        return std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2;
+    };
+    EXPECT_TRUE(near(strokes[0].outline[0].points[0], Point{440, 788}));
     EXPECT_EQ(strokes[0].outline[1].kind, StepKind::Quad);
-    EXPECT_EQ(strokes[0].outline[1].points[1], (Point{535, 718}));
-    EXPECT_EQ(strokes[0].median,
-              (std::vector<Point>{{428, 824}, {503, 781}, {533, 756}, {539, 741}}));
+    EXPECT_TRUE(near(strokes[0].outline[1].points[1], Point{535, 718}));
+    const std::vector<Point> median{{428, 824}, {503, 781}, {533, 756}, {539, 741}};
+    ASSERT_EQ(strokes[0].median.size(), median.size());
+    for (std::size_t i = 0; i < median.size(); ++i) {
+        EXPECT_TRUE(near(strokes[0].median[i], median[i])) << i;
+    }
     EXPECT_EQ(strokes[4].outline[2].kind, StepKind::Cubic);
 
     // GBK's U+F92C stands for 郎 and is written as it.
