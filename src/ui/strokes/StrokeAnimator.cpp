@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 
 namespace kivola {
 
@@ -78,6 +79,72 @@ QTransform StrokePlacement(const QLabel& cell) {
     placement.translate(text.left() + (advance - em) / 2, text.top() + metrics.ascent());
     placement.scale(em / 1024.0, -em / 1024.0);
     return placement;
+}
+
+namespace {
+
+// The centre of the ink of image, each pixel weighing its opacity; nothing without ink.
+std::optional<QPointF> InkCentre(const QImage& image) {
+    double sum = 0, x = 0, y = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int column = 0; column < image.width(); ++column) {
+            const int alpha = qAlpha(line[column]);
+            sum += alpha;
+            x += static_cast<double>(alpha) * column;
+            y += static_cast<double>(alpha) * row;
+        }
+    }
+    if (sum <= 0) {
+        return std::nullopt;
+    }
+    return QPointF(x / sum + 0.5, y / sum + 0.5);
+}
+
+} // namespace
+
+QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeShape>& strokes) {
+    const QTransform placement = StrokePlacement(cell);
+    const QSize size = cell.size();
+    if (size.isEmpty() || strokes.empty()) {
+        return placement;
+    }
+    QImage glyph(size, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter painter(&glyph);
+        painter.setFont(cell.font());
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRectF(cell.contentsRect()),
+            static_cast<int>(QStyle::visualAlignment(cell.layoutDirection(), cell.alignment())),
+            cell.text());
+    }
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(placement);
+        QPainterPath whole;
+        for (const StrokeShape& stroke : strokes) {
+            whole.addPath(stroke.outline);
+        }
+        whole.setFillRule(Qt::WindingFill);
+        painter.fillPath(whole, Qt::black);
+    }
+    const std::optional<QPointF> glyphCentre = InkCentre(glyph);
+    const std::optional<QPointF> drawnCentre = InkCentre(drawn);
+    if (!glyphCentre || !drawnCentre) {
+        return placement; // a font without the character: the em square alone
+    }
+    const QPointF miss = *glyphCentre - *drawnCentre;
+    // More than that is another shape altogether (a font's box for a missing character).
+    const double most = placement.m11() * 1024 / 12;
+    if (std::abs(miss.x()) > most || std::abs(miss.y()) > most) {
+        return placement;
+    }
+    return placement * QTransform::fromTranslate(miss.x(), miss.y());
 }
 
 void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
@@ -173,6 +240,8 @@ void StrokeAnimator::Play(QLabel* cell, const std::string& programFolder) {
     run.pace = strokes::PaceFor(static_cast<int>(strokes.size()), m_pace);
     run.length = strokes::TimelineLength(static_cast<int>(strokes.size()), run.pace);
     run.shapes = MakeStrokeShapes(strokes);
+    run.placement = StrokePlacementOnGlyph(*cell, run.shapes);
+    run.size = cell->size();
     m_runs.push_back(std::move(run));
     cell->installEventFilter(this);
     cell->update();
@@ -243,14 +312,18 @@ bool StrokeAnimator::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Paint) {
         return false;
     }
-    for (const Run& run : m_runs) {
+    for (Run& run : m_runs) {
         if (run.cell != watched || run.cell->text() != run.text) {
             continue;
+        }
+        if (run.cell->size() != run.size) {
+            run.placement = StrokePlacementOnGlyph(*run.cell, run.shapes);
+            run.size = run.cell->size();
         }
         // The background is filled already; the strokes take the place of the text.
         QLabel* cell = run.cell;
         QPainter painter(cell);
-        PaintStrokes(painter, run.shapes, m_clock() - run.start, run.pace, StrokePlacement(*cell),
+        PaintStrokes(painter, run.shapes, m_clock() - run.start, run.pace, run.placement,
                      cell->palette().color(cell->foregroundRole()));
         return true;
     }

@@ -37,6 +37,10 @@ std::vector<StrokeShape> MakeStrokeShapes(const std::vector<strokes::Stroke>& st
 // glyph's advance, its baseline on the text's), so that the drawing ends where the character
 // then stands.
 QTransform StrokePlacement(const QLabel& cell);
+// StrokePlacement moved by the little by which the centre of the strokes' ink misses the centre
+// of the glyph's ink as the cell draws it (the data's glyphs and the font's differ a little in
+// shape; at most a twelfth of the em), so that the last frame stands where the glyph does.
+QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeShape>& strokes);
 // The bounds of every stroke's outline.
 QRectF StrokeBounds(const std::vector<StrokeShape>& strokes);
 
@@ -94,6 +98,8 @@ private:
         std::int64_t length = 0;
         std::vector<StrokeShape> shapes;
         strokes::Pace pace;
+        QTransform placement; // for the cell's size and text at the start
+        QSize size;
     };
     const strokes::StrokeFile* Data(const std::string& programFolder);
     void Finish(std::size_t index);

@@ -129,7 +129,7 @@ private:
         image.fill(cell->palette().color(QPalette::Window));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setTransform(StrokePlacement(*cell));
+        painter.setTransform(StrokePlacementOnGlyph(*cell, m_yong));
         // The whole character faintly, under the strokes drawn so far.
         QColor faint = cell->palette().color(QPalette::WindowText);
         faint.setAlphaF(kOutlineOpacity);
@@ -239,10 +239,7 @@ private slots:
     // The last frame of a drawing lies on the character's glyph, so nothing jumps when the font
     // comes back: flat characters were drawn up to 15 px too low (一), 6.8 px (二).
     void lastFrameLiesOnTheGlyph() {
-        // Placed by the em square, the flat characters land on their glyphs; what is left
-        // (2.65 px at most, for 也) is where the data's own Kai glyphs differ in shape from the
-        // board's font.
-        constexpr double kLargestOffset = 3.0;
+        constexpr double kLargestOffset = 1.5;
         Controls c = Board();
         QString characters = QStringLiteral("一二三口工上");
         const BookLibrary library = BookLibrary::Load(LibraryPath(BinDir()));
@@ -270,6 +267,17 @@ private slots:
             At(clicked, strokes::TimelineLength(static_cast<int>(strokes.size()), pace) - 1);
             QVERIFY(Strokes().Playing(cell));
             const QPointF drawn = InkCentre(Shot(cell), ink, board);
+            // The em square alone places the strokes within a few pixels; the rest is the two
+            // glyphs' shapes.
+            const QPointF middle(512, 388);
+            const QPointF moved =
+                StrokePlacementOnGlyph(*cell, MakeStrokeShapes(strokes)).map(middle) -
+                StrokePlacement(*cell).map(middle);
+            QVERIFY2(std::abs(moved.x()) <= 3 && std::abs(moved.y()) <= 3,
+                     qPrintable(QStringLiteral("%1 moved by (%2, %3) px")
+                                    .arg(character)
+                                    .arg(moved.x())
+                                    .arg(moved.y())));
             Strokes().StopAll();
             const double off =
                 std::max(std::abs(drawn.x() - glyph.x()), std::abs(drawn.y() - glyph.y()));
