@@ -103,6 +103,29 @@ std::optional<QPointF> InkCentre(const QImage& image) {
 
 } // namespace
 
+namespace {
+
+QPainterPath WholeCharacter(const std::vector<StrokeShape>& strokes) {
+    QPainterPath whole;
+    for (const StrokeShape& stroke : strokes) {
+        whole.addPath(stroke.outline);
+    }
+    whole.setFillRule(Qt::WindingFill);
+    return whole;
+}
+
+QColor Faint(const QColor& colour) {
+    QColor faint = colour;
+    faint.setAlphaF(kOutlineOpacity * colour.alphaF());
+    return faint;
+}
+
+// The strokes drawn so far; painter already carries the placement.
+void PaintDrawn(QPainter& painter, const std::vector<StrokeShape>& strokes, std::int64_t elapsedMs,
+                const strokes::Pace& pace, const QColor& colour);
+
+} // namespace
+
 QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeShape>& strokes) {
     const QTransform placement = StrokePlacement(cell);
     const QSize size = cell.size();
@@ -126,12 +149,7 @@ QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeSh
         QPainter painter(&drawn);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(placement);
-        QPainterPath whole;
-        for (const StrokeShape& stroke : strokes) {
-            whole.addPath(stroke.outline);
-        }
-        whole.setFillRule(Qt::WindingFill);
-        painter.fillPath(whole, Qt::black);
+        painter.fillPath(WholeCharacter(strokes), Qt::black);
     }
     const std::optional<QPointF> glyphCentre = InkCentre(glyph);
     const std::optional<QPointF> drawnCentre = InkCentre(drawn);
@@ -147,6 +165,30 @@ QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeSh
     return placement * QTransform::fromTranslate(miss.x(), miss.y());
 }
 
+QImage FaintCharacter(const QLabel& cell, const std::vector<StrokeShape>& strokes,
+                      const QTransform& placement, const QColor& colour) {
+    const qreal ratio = cell.devicePixelRatioF();
+    QImage image((QSizeF(cell.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(placement);
+    painter.fillPath(WholeCharacter(strokes), Faint(colour));
+    return image;
+}
+
+void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
+                  std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
+                  const QColor& colour, const QImage& faint) {
+    painter.save();
+    painter.drawImage(QPointF(0, 0), faint);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(placement, true);
+    PaintDrawn(painter, strokes, elapsedMs, pace, colour);
+    painter.restore();
+}
+
 void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
                   std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
                   const QColor& colour) {
@@ -154,14 +196,15 @@ void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(placement, true);
     // The whole character faintly, so the child sees at once what is being written.
-    QColor faint = colour;
-    faint.setAlphaF(kOutlineOpacity * colour.alphaF());
-    QPainterPath whole;
-    for (const StrokeShape& stroke : strokes) {
-        whole.addPath(stroke.outline);
-    }
-    whole.setFillRule(Qt::WindingFill);
-    painter.fillPath(whole, faint);
+    painter.fillPath(WholeCharacter(strokes), Faint(colour));
+    PaintDrawn(painter, strokes, elapsedMs, pace, colour);
+    painter.restore();
+}
+
+namespace {
+
+void PaintDrawn(QPainter& painter, const std::vector<StrokeShape>& strokes, std::int64_t elapsedMs,
+                const strokes::Pace& pace, const QColor& colour) {
     QPen pen(colour, kPenWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         const double share = strokes::StrokeShare(static_cast<int>(i), elapsedMs, pace);
@@ -188,8 +231,9 @@ void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
         painter.drawPath(line);
         painter.restore();
     }
-    painter.restore();
 }
+
+} // namespace
 
 StrokeAnimator::StrokeAnimator(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("StrokeAnimator"));
@@ -242,6 +286,8 @@ void StrokeAnimator::Play(QLabel* cell, const std::string& programFolder) {
     run.shapes = MakeStrokeShapes(strokes);
     run.placement = StrokePlacementOnGlyph(*cell, run.shapes);
     run.size = cell->size();
+    run.faint = FaintCharacter(*cell, run.shapes, run.placement,
+                               cell->palette().color(cell->foregroundRole()));
     m_runs.push_back(std::move(run));
     cell->installEventFilter(this);
     cell->update();
@@ -319,12 +365,14 @@ bool StrokeAnimator::eventFilter(QObject* watched, QEvent* event) {
         if (run.cell->size() != run.size) {
             run.placement = StrokePlacementOnGlyph(*run.cell, run.shapes);
             run.size = run.cell->size();
+            run.faint = FaintCharacter(*run.cell, run.shapes, run.placement,
+                                       run.cell->palette().color(run.cell->foregroundRole()));
         }
         // The background is filled already; the strokes take the place of the text.
         QLabel* cell = run.cell;
         QPainter painter(cell);
         PaintStrokes(painter, run.shapes, m_clock() - run.start, run.pace, run.placement,
-                     cell->palette().color(cell->foregroundRole()));
+                     cell->palette().color(cell->foregroundRole()), run.faint);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include "strokes/StrokeFile.h"
 #include "strokes/StrokeTimeline.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPainterPath>
 #include <QPointer>
@@ -53,6 +54,14 @@ inline constexpr double kOutlineOpacity = 0.18;
 void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
                   std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
                   const QColor& colour);
+// The whole character faintly, as PaintStrokes paints it under the strokes, made once for a
+// drawing at the cell's size and pixel ratio; PaintStrokes given it draws it instead of filling
+// the outlines again at every frame.
+QImage FaintCharacter(const QLabel& cell, const std::vector<StrokeShape>& strokes,
+                      const QTransform& placement, const QColor& colour);
+void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
+                  std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
+                  const QColor& colour, const QImage& faint);
 
 class StrokeAnimator final : public QObject {
     Q_OBJECT
@@ -100,6 +109,7 @@ private:
         strokes::Pace pace;
         QTransform placement; // for the cell's size and text at the start
         QSize size;
+        QImage faint; // the whole character faintly, at that size
     };
     const strokes::StrokeFile* Data(const std::string& programFolder);
     void Finish(std::size_t index);
