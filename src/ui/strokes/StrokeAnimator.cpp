@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kivola {
@@ -83,22 +84,31 @@ QTransform StrokePlacement(const QLabel& cell) {
 
 namespace {
 
-// The centre of the ink of image, each pixel weighing its opacity; nothing without ink.
-std::optional<QPointF> InkCentre(const QImage& image) {
-    double sum = 0, x = 0, y = 0;
+// The centre of the ink of image, each pixel weighing its opacity, and how far the ink
+// spreads around it (the root mean square distance); nothing without ink.
+struct Ink {
+    QPointF centre;
+    double spread = 0;
+};
+std::optional<Ink> InkOf(const QImage& image) {
+    double sum = 0, x = 0, y = 0, xx = 0, yy = 0;
     for (int row = 0; row < image.height(); ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
         for (int column = 0; column < image.width(); ++column) {
-            const int alpha = qAlpha(line[column]);
+            const double alpha = qAlpha(line[column]);
             sum += alpha;
-            x += static_cast<double>(alpha) * column;
-            y += static_cast<double>(alpha) * row;
+            x += alpha * column;
+            y += alpha * row;
+            xx += alpha * column * column;
+            yy += alpha * row * row;
         }
     }
     if (sum <= 0) {
         return std::nullopt;
     }
-    return QPointF(x / sum + 0.5, y / sum + 0.5);
+    const QPointF centre(x / sum, y / sum);
+    const double variance = xx / sum - centre.x() * centre.x() + yy / sum - centre.y() * centre.y();
+    return Ink{centre + QPointF(0.5, 0.5), std::sqrt(std::max(0.0, variance))};
 }
 
 } // namespace
@@ -151,18 +161,23 @@ QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeSh
         painter.setTransform(placement);
         painter.fillPath(WholeCharacter(strokes), Qt::black);
     }
-    const std::optional<QPointF> glyphCentre = InkCentre(glyph);
-    const std::optional<QPointF> drawnCentre = InkCentre(drawn);
-    if (!glyphCentre || !drawnCentre) {
+    const std::optional<Ink> glyphInk = InkOf(glyph);
+    const std::optional<Ink> drawnInk = InkOf(drawn);
+    if (!glyphInk || !drawnInk || drawnInk->spread <= 0) {
         return placement; // a font without the character: the em square alone
     }
-    const QPointF miss = *glyphCentre - *drawnCentre;
+    const QPointF miss = glyphInk->centre - drawnInk->centre;
+    const double grow = glyphInk->spread / drawnInk->spread;
     // More than that is another shape altogether (a font's box for a missing character).
     const double most = placement.m11() * 1024 / 12;
-    if (std::abs(miss.x()) > most || std::abs(miss.y()) > most) {
+    if (std::abs(miss.x()) > most || std::abs(miss.y()) > most || grow < 0.8 || grow > 1.25) {
         return placement;
     }
-    return placement * QTransform::fromTranslate(miss.x(), miss.y());
+    // Grown about the drawing's centre, then moved onto the glyph's.
+    const QPointF from = drawnInk->centre;
+    const QPointF to = glyphInk->centre;
+    return placement * QTransform::fromTranslate(-from.x(), -from.y()) *
+           QTransform::fromScale(grow, grow) * QTransform::fromTranslate(to.x(), to.y());
 }
 
 QImage FaintCharacter(const QLabel& cell, const std::vector<StrokeShape>& strokes,

@@ -39,8 +39,9 @@ std::vector<StrokeShape> MakeStrokeShapes(const std::vector<strokes::Stroke>& st
 // then stands.
 QTransform StrokePlacement(const QLabel& cell);
 // StrokePlacement moved by the little by which the centre of the strokes' ink misses the centre
-// of the glyph's ink as the cell draws it (the data's glyphs and the font's differ a little in
-// shape; at most a twelfth of the em), so that the last frame stands where the glyph does.
+// of the glyph's ink as the cell draws it, and grown by as much as the glyph's ink spreads wider
+// (the data's glyphs and the font's differ a little in shape and size; at most a twelfth of the
+// em and a quarter), so that the last frame stands where, and as large as, the glyph does.
 QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeShape>& strokes);
 // The bounds of every stroke's outline.
 QRectF StrokeBounds(const std::vector<StrokeShape>& strokes);
