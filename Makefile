@@ -34,7 +34,9 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKIVOLA_BENCH=ON
 	cmake --build $(BUILD)-bench -j$(JOBS) --target kivola_bench kivola_chardb kivola kivola_startwatch
 	cd $(BUILD)-bench/bin && ../bench/kivola_bench
-	bash bench/startup_bench.sh $(BUILD)-bench/bin/kivola $(BUILD)-bench/tests/e2e/kivola_startwatch
+	RAW_PACK=$(BUILD)-bench/voice-raw/voice.pack \
+		bash bench/startup_bench.sh $(BUILD)-bench/bin/kivola $(BUILD)-bench/tests/e2e/kivola_startwatch
+	bash bench/package_bench.sh $(BUILD)-bench
 
 asan-test: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKIVOLA_ASAN=ON

@@ -38,6 +38,7 @@ constexpr int kCycles = 25;
 struct SoundLab {
     std::unique_ptr<PulseServer> server;
     std::unique_ptr<kivola::SpeechEngine> engine;
+    std::unique_ptr<kivola::SpeechEngine> rawEngine; // the same voice from the raw pack
     QString why;
 
     static SoundLab& Get() {
@@ -60,6 +61,9 @@ struct SoundLab {
             made->engine = std::make_unique<kivola::SpeechEngine>(
                 std::make_unique<kivola::QtAudioOutput>(), "", KIVOLA_VOICE_PACK);
             made->engine->Create();
+            made->rawEngine = std::make_unique<kivola::SpeechEngine>(
+                std::make_unique<kivola::QtAudioOutput>(), "", KIVOLA_VOICE_PACK_RAW);
+            made->rawEngine->Create();
             return made;
         }();
         return *lab;
@@ -170,21 +174,23 @@ BENCHMARK(BM_SpeakCharacterByVoice)
     ->Unit(benchmark::kMillisecond);
 
 // The real blackboard: MainWindow as the child meets it once the splash has gone, in a fresh
-// program directory, reading aloud with the lab's engine. Made once and kept to the end.
+// program directory, reading aloud with the lab's engine (or the one of the raw pack). Made
+// once for each and kept to the end.
 struct Board {
     kivola::test::World world;
     std::unique_ptr<kivola::MainWindow> window;
     kivola::ClickLabel* cell = nullptr; // the character cell the clicks go to
 
-    static Board& Get(SoundLab& lab) {
-        static Board* board = [&lab] {
-            auto* made = new Board;
-            made->world.Install();
-            made->world.services.speech = lab.engine.get();
-            made->window = kivola::test::MakeShownWindow(made->world);
-            made->cell = kivola::test::Controls(*made->window).Cell(4); // 学 of the first lesson
-            return made;
-        }();
+    static Board& Get(SoundLab& lab, bool raw = false) {
+        static Board* boards[2] = {nullptr, nullptr};
+        Board*& board = boards[raw ? 1 : 0];
+        if (board == nullptr) {
+            board = new Board;
+            board->world.Install();
+            board->world.services.speech = raw ? lab.rawEngine.get() : lab.engine.get();
+            board->window = kivola::test::MakeShownWindow(board->world);
+            board->cell = kivola::test::Controls(*board->window).Cell(4); // 学 of the first lesson
+        }
         return *board;
     }
 };
@@ -205,16 +211,18 @@ BENCHMARK(BM_ClickToServer)->Iterations(kCycles)->UseManualTime()->Unit(benchmar
 // start), as a child goes along the row: a recorded syllable's own onset differs (a vowel is
 // loud within a few milliseconds, a fricative such as the x of 学 takes some 25 ms to grow
 // loud), so this is the figure a child meets, where one character alone gives its syllable's.
+// Arg 0: the recorded voice from the Opus pack the program ships; 1: from the raw pack.
 void BM_ClickEachCharacterToServer(benchmark::State& state) {
     SoundLab& lab = SoundLab::Get();
+    const bool raw = state.range(0) != 0;
     std::vector<kivola::ClickLabel*> cells;
     QString row;
     if (lab.server != nullptr) {
         for (int tag = 1; tag <= 10; ++tag) {
-            cells.push_back(kivola::test::Controls(*Board::Get(lab).window).Cell(tag));
+            cells.push_back(kivola::test::Controls(*Board::Get(lab, raw).window).Cell(tag));
             row += cells.back()->text();
         }
-        state.SetLabel(row.toStdString());
+        state.SetLabel(row.toStdString() + (raw ? " raw pack" : " opus pack"));
     }
     std::size_t next = 0;
     ToServer(state, [&cells, &next](SoundLab&) {
@@ -222,6 +230,10 @@ void BM_ClickEachCharacterToServer(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ClickEachCharacterToServer)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(kCycles)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -77,7 +77,7 @@ void BM_StrokeFrame(benchmark::State& state, const char* character) {
     const auto file = kivola::strokes::StrokeFile::Open(Folder() + "/笔顺.dat");
     std::vector<kivola::strokes::Stroke> shape;
     file->Find(static_cast<char32_t>(cell.text().toUcs4().at(0)), &shape);
-    const auto& pace = strokes.Pace();
+    const auto pace = strokes.PaceOf(&cell);
     const std::int64_t last = static_cast<std::int64_t>(shape.size()) - 1;
     now = last * (pace.strokeMs + pace.pauseMs) + pace.strokeMs / 2;
     // The frame as the timer gives it: the tick, then the cell's repaint, drawn at once.

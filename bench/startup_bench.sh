@@ -5,9 +5,10 @@
 # good, the time in between with neither on the screen, how often the full-screen window was
 # mapped (the watcher stays 2 s after the first, to see it unmapped and mapped again), and the
 # program's resident memory then; then the median, least and most.
-# Two rounds: the program with everything it has beside it when installed (the recorded
-# voice, the stroke and book files), and the same without the recorded voice's pack.
-#   startup_bench.sh PROGRAM WATCHER [STARTS]
+# The rounds: the program with everything it has beside it when installed (the recorded
+# voice's Opus pack, the stroke and book files); with the raw pack of plain samples instead
+# when RAW_PACK names one; and without the recorded voice's pack.
+#   [RAW_PACK=voice-raw/voice.pack] startup_bench.sh PROGRAM WATCHER [STARTS]
 set -u
 E2E_NAME=startup_bench
 . "$(dirname "$0")/../tests/e2e/lib.sh"
@@ -34,6 +35,11 @@ starts() {
 rounds() {
     starts voice || return 1
     mv "$E2E_DIR/voice.pack" "$E2E_WORK/voice.pack.away" 2>/dev/null
+    if [ -n "${RAW_PACK:-}" ] && [ -f "$RAW_PACK" ]; then
+        cp "$RAW_PACK" "$E2E_DIR/voice.pack"
+        starts raw || return 1
+        rm -f "$E2E_DIR/voice.pack"
+    fi
     starts novoice
 }
 
@@ -51,7 +57,7 @@ done
 if [ ! -f "$E2E_DIR/voice.pack" ]; then
     echo "no voice.pack beside $PROGRAM: both rounds are without the recorded voice"
 fi
-E2E_TIMEOUT=$((STARTS * 50)) e2e_under_x rounds || { echo "the starts failed"; exit 1; }
+E2E_TIMEOUT=$((STARTS * 75)) e2e_under_x rounds || { echo "the starts failed"; exit 1; }
 
 summary() {
     sort -n | awk '{ v[NR] = $1 } END {
@@ -59,10 +65,13 @@ summary() {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "median %.1f, least %.1f, most %.1f\n", m, v[1], v[NR] }'
 }
-for round in voice novoice; do
+for round in voice raw novoice; do
     results="$E2E_WORK/results-$round"
+    [ -f "$results" ] || continue
     if [ "$round" = voice ]; then
         echo "start-up of the real program with the recorded voice, $STARTS starts (milliseconds after launch):"
+    elif [ "$round" = raw ]; then
+        echo "the same with the raw pack of plain samples:"
     else
         echo "the same without the recorded voice's pack:"
     fi

@@ -15,9 +15,10 @@ PACKAGES=(
   qt6-translations-l10n
   # speech, http, database, fonts
   libespeak-ng-dev espeak-ng-data
-  # the recorded voice: sox prepares the recordings at build time, SoundTouch changes their
-  # speed without changing their pitch
-  sox libsox-fmt-mp3 libsoundtouch-dev
+  # the recorded voice: sox prepares the recordings at build time, libopus codes them into the
+  # pack and decodes them when played, soxr brings them back to the program's rate, SoundTouch
+  # changes their speed without changing their pitch
+  sox libsox-fmt-mp3 libsoundtouch-dev libopus-dev libsoxr-dev
   libcurl4-openssl-dev
   # the parent's PIN is kept as a salted SHA-512 crypt hash
   libcrypt-dev

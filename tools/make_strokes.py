@@ -17,8 +17,10 @@ they stand for.
 
 The file, all numbers little-endian:
 
-    "KVSTRK1\\0"                         8 bytes
+    "KVSTRK2\\0"                         8 bytes
     count                                u32
+    step                                 u32: the grid the points are stored on (4: a
+                                         stored 1 is 4 units of the 1024 grid)
     count × (code point u32, offset u32) sorted by code point; offset from the file start
     records, one after another:
       strokes                            varint
@@ -28,7 +30,9 @@ The file, all numbers little-endian:
         median points                    varint
         the median's points
     points are zig-zag varint deltas (x then y) from the record's previous point, the
-    first from (0, 0); outline and median points share one running point.
+    first from (0, 0), in steps of the grid; outline and median points share one running
+    point. A step of 4 units (a quarter of a pixel at 256 pixels to the em) keeps the shapes
+    as they are and lets the package compress the file to 3.7 MB instead of 5.2.
 
 The licence text of the data is copied beside the file.
 
@@ -43,7 +47,8 @@ import sys
 import tarfile
 import unicodedata
 
-MAGIC = b"KVSTRK1\0"
+MAGIC = b"KVSTRK2\0"
+STEP = 4
 OPS = {"M": (0, 1), "L": (1, 1), "Q": (2, 2), "C": (3, 3), "Z": (4, 0)}
 TOKEN = re.compile(r"[A-Za-z]|-?\d+(?:\.\d+)?")
 
@@ -72,7 +77,7 @@ class Points:
         self.y = 0
 
     def __call__(self, x, y):
-        x, y = round(float(x)), round(float(y))
+        x, y = round(float(x) / STEP), round(float(y) / STEP)
         out = varint(zigzag(x - self.x)) + varint(zigzag(y - self.y))
         self.x, self.y = x, y
         return out
@@ -154,7 +159,7 @@ def main(argv):
         records[ord(ch)] = encode(json.loads(data[source]), source)
 
     codes = sorted(records)
-    header = MAGIC + struct.pack("<I", len(codes))
+    header = MAGIC + struct.pack("<II", len(codes), STEP)
     offset = len(header) + 8 * len(codes)
     index = bytearray()
     body = bytearray()

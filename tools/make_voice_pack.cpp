@@ -1,9 +1,11 @@
 // Prepares the recorded syllables for the program: decodes each MP3 with sox (undithered, so
 // the pack is the same on every build) at the
 // program's sample rate, trims the silence before and after the syllable, brings every
-// syllable to the same level and writes them into one pack (voice/VoicePack.h).
+// syllable to the same level and writes them into one pack (voice/VoicePack.h), each syllable
+// coded with Opus at 24 kbit/s (at 24 kHz, so the whole band of the recordings, up to 11 kHz,
+// is kept); with --raw as plain 16-bit samples.
 //
-// Usage: make_voice_pack SOX SYLLABLE_DIR OUTPUT
+// Usage: make_voice_pack [--raw] SOX SYLLABLE_DIR OUTPUT
 // A file is named cmn-<pinyin><tone>.mp3; a leading "_" (cmn-_hm1) is dropped, and the
 // fourth tone of ju, stored as jv4, is filed as ju4.
 
@@ -123,8 +125,13 @@ std::vector<std::int16_t> Prepare(const std::vector<std::int16_t>& pcm, double& 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool raw = argc > 1 && std::string(argv[1]) == "--raw";
+    if (raw) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make_voice_pack SOX SYLLABLE_DIR OUTPUT\n");
+        std::fprintf(stderr, "usage: make_voice_pack [--raw] SOX SYLLABLE_DIR OUTPUT\n");
         return 2;
     }
     namespace fs = std::filesystem;
@@ -177,14 +184,20 @@ int main(int argc, char** argv) {
     for (const PackEntry& entry : entries) {
         samples += entry.samples.size();
     }
-    if (!kivola::voice::WriteVoicePack(argv[3], entries, kSampleRate, kLevelDb)) {
+    const bool written =
+        raw ? kivola::voice::WriteVoicePack(argv[3], entries, kSampleRate, kLevelDb)
+            : kivola::voice::WriteOpusVoicePack(argv[3], entries, kSampleRate, kLevelDb);
+    if (!written) {
         std::fprintf(stderr, "make_voice_pack: cannot write %s\n", argv[3]);
         return 1;
     }
-    std::printf("make_voice_pack: %zu syllables, %.1f s of sound -> %s\n"
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(argv[3], sizeError);
+    std::printf("make_voice_pack: %zu syllables, %.1f s of sound -> %s (%s, %.1f MB)\n"
                 "  level before %.1f..%.1f dB (spread %.1f dB), after %.1f..%.1f dB "
                 "(spread %.1f dB); %d peaks softened; leading silence at most %.0f ms\n",
-                entries.size(), static_cast<double>(samples) / kSampleRate, argv[3], lowBefore,
+                entries.size(), static_cast<double>(samples) / kSampleRate, argv[3],
+                raw ? "raw" : "Opus", sizeError ? 0.0 : static_cast<double>(bytes) / 1e6, lowBefore,
                 highBefore, highBefore - lowBefore, lowAfter, highAfter, highAfter - lowAfter,
                 limited, worstLead);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Preferences.h"
+#include "app/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,19 +56,15 @@ bool IsSyllable(std::string_view s) {
 bool ReadSmallFile(const std::string& path, std::string& out, bool& missing, bool& unreadable) {
     missing = false;
     unreadable = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::size_t size = 0;
+    errno = 0; // a file that is not a regular one leaves it alone: missing
+    const int fd = OpenRegularFile(path, &size);
     if (fd < 0) {
         unreadable = errno == EACCES || errno == EPERM;
         missing = !unreadable;
         return false;
     }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        missing = true;
-        return false;
-    }
-    bool ok = st.st_size <= kLargestLibraryFile;
+    bool ok = size <= static_cast<std::size_t>(kLargestLibraryFile);
     out.clear();
     char buffer[16384];
     while (ok) {

@@ -1,9 +1,8 @@
 #include "strokes/StrokeFile.h"
 
-#include <fcntl.h>
+#include "app/RegularFile.h"
+
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -11,8 +10,13 @@ namespace kivola::strokes {
 
 namespace {
 
+// Version 1 stores points on the 1024 grid itself; version 2 in steps of a grid given after
+// the count.
 constexpr char kMagic[8] = {'K', 'V', 'S', 'T', 'R', 'K', '1', '\0'};
+constexpr char kSteppedMagic[8] = {'K', 'V', 'S', 'T', 'R', 'K', '2', '\0'};
 constexpr std::size_t kHeaderSize = sizeof(kMagic) + 4;
+constexpr std::size_t kSteppedHeaderSize = sizeof(kMagic) + 8;
+constexpr std::uint32_t kLargestStep = 64;
 constexpr std::size_t kIndexEntrySize = 8;
 // No character has more; a larger count means a damaged record.
 constexpr std::uint32_t kMostStrokes = 64;
@@ -26,7 +30,8 @@ std::uint32_t U32(const unsigned char* p) {
 // Reads one record's bytes; every read checks the end, a failed read sticks.
 class Cursor {
 public:
-    Cursor(const unsigned char* at, const unsigned char* end) : m_at(at), m_end(end) {}
+    Cursor(const unsigned char* at, const unsigned char* end, int step)
+        : m_at(at), m_end(end), m_step(step) {}
     bool ok() const { return m_ok; }
 
     std::uint32_t Varint() {
@@ -60,12 +65,13 @@ public:
     Point NextPoint() {
         m_point.x += Signed();
         m_point.y += Signed();
-        return m_point;
+        return {m_point.x * m_step, m_point.y * m_step};
     }
 
 private:
     const unsigned char* m_at;
     const unsigned char* m_end;
+    int m_step;
     Point m_point;
     bool m_ok = true;
 };
@@ -92,56 +98,54 @@ const char* StrokeFile::FileName() {
 }
 
 std::unique_ptr<StrokeFile> StrokeFile::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    FileMapping mapping;
+    if (!MapRegularFile(path, mapping)) {
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) < kHeaderSize) {
-        ::close(fd);
+    if (mapping.size < kHeaderSize) {
+        UnmapFile(mapping);
         return nullptr;
     }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) {
-        return nullptr;
-    }
-    const auto* data = static_cast<const unsigned char*>(mapped);
+    const std::size_t size = mapping.size;
+    const unsigned char* data = mapping.data;
+    const bool stepped = std::memcmp(data, kSteppedMagic, sizeof(kSteppedMagic)) == 0;
+    const std::size_t header = stepped ? kSteppedHeaderSize : kHeaderSize;
     const std::size_t count = U32(data + sizeof(kMagic));
-    bool good = std::memcmp(data, kMagic, sizeof(kMagic)) == 0 &&
-                count <= (size - kHeaderSize) / kIndexEntrySize;
+    const std::uint32_t step = stepped && size >= header ? U32(data + sizeof(kMagic) + 4) : 1;
+    bool good = (stepped || std::memcmp(data, kMagic, sizeof(kMagic)) == 0) && size >= header &&
+                step >= 1 && step <= kLargestStep && count <= (size - header) / kIndexEntrySize;
     // Code points rise and records lie in order inside the file, so a lookup can trust them.
-    const std::size_t bodyStart = kHeaderSize + count * kIndexEntrySize;
+    const std::size_t bodyStart = header + count * kIndexEntrySize;
     std::size_t lastOffset = bodyStart;
     for (std::size_t i = 0; good && i < count; ++i) {
-        const unsigned char* entry = data + kHeaderSize + i * kIndexEntrySize;
+        const unsigned char* entry = data + header + i * kIndexEntrySize;
         const std::size_t offset = U32(entry + 4);
         good = offset >= lastOffset && offset <= size &&
                (i == 0 || U32(entry) > U32(entry - kIndexEntrySize));
         lastOffset = offset;
     }
     if (!good) {
-        ::munmap(mapped, size);
+        UnmapFile(mapping);
         return nullptr;
     }
-    return std::unique_ptr<StrokeFile>(new StrokeFile(data, size, count));
+    return std::unique_ptr<StrokeFile>(
+        new StrokeFile(data, size, count, header, static_cast<int>(step)));
 }
 
-StrokeFile::StrokeFile(const unsigned char* data, std::size_t size, std::size_t count)
-    : m_data(data), m_size(size), m_count(count) {}
+StrokeFile::StrokeFile(const unsigned char* data, std::size_t size, std::size_t count,
+                       std::size_t header, int step)
+    : m_data(data), m_size(size), m_count(count), m_header(header), m_step(step) {}
 
 StrokeFile::~StrokeFile() {
     ::munmap(const_cast<unsigned char*>(m_data), m_size);
 }
 
 char32_t StrokeFile::CodeAt(std::size_t i) const {
-    return i < m_count ? U32(m_data + kHeaderSize + i * kIndexEntrySize) : 0;
+    return i < m_count ? U32(m_data + m_header + i * kIndexEntrySize) : 0;
 }
 
 std::size_t StrokeFile::RecordEnd(std::size_t i) const {
-    return i + 1 < m_count ? U32(m_data + kHeaderSize + (i + 1) * kIndexEntrySize + 4) : m_size;
+    return i + 1 < m_count ? U32(m_data + m_header + (i + 1) * kIndexEntrySize + 4) : m_size;
 }
 
 bool StrokeFile::Find(char32_t character, std::vector<Stroke>* strokes) const {
@@ -159,8 +163,8 @@ bool StrokeFile::Find(char32_t character, std::vector<Stroke>* strokes) const {
     if (low == m_count || CodeAt(low) != character) {
         return false;
     }
-    const std::size_t start = U32(m_data + kHeaderSize + low * kIndexEntrySize + 4);
-    Cursor in(m_data + start, m_data + RecordEnd(low));
+    const std::size_t start = U32(m_data + m_header + low * kIndexEntrySize + 4);
+    Cursor in(m_data + start, m_data + RecordEnd(low), m_step);
     const std::uint32_t strokeCount = in.Varint();
     if (!in.ok() || strokeCount == 0 || strokeCount > kMostStrokes) {
         return false;

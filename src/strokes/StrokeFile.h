@@ -52,12 +52,15 @@ public:
     bool Find(char32_t character, std::vector<Stroke>* strokes) const;
 
 private:
-    StrokeFile(const unsigned char* data, std::size_t size, std::size_t count);
+    StrokeFile(const unsigned char* data, std::size_t size, std::size_t count, std::size_t header,
+               int step);
     std::size_t RecordEnd(std::size_t i) const;
 
     const unsigned char* m_data;
     std::size_t m_size;
     std::size_t m_count;
+    std::size_t m_header; // the bytes before the index
+    int m_step;           // grid units of one stored unit
 };
 
 } // namespace kivola::strokes

@@ -12,6 +12,19 @@ std::int64_t TimelineLength(int strokes, const Pace& pace) {
     return strokes * pace.strokeMs + (strokes - 1) * pace.pauseMs + pace.holdMs;
 }
 
+Pace PaceFor(int strokes, const Pace& base, std::int64_t longestMs) {
+    const std::int64_t drawing = TimelineLength(strokes, base) - base.holdMs;
+    const std::int64_t room = longestMs - base.holdMs;
+    if (strokes <= 0 || drawing <= room || room <= 0) {
+        return base;
+    }
+    // Rounded down, so that the drawing never runs over.
+    Pace pace = base;
+    pace.strokeMs = base.strokeMs * room / drawing;
+    pace.pauseMs = base.pauseMs * room / drawing;
+    return pace;
+}
+
 double StrokeShare(int stroke, std::int64_t elapsedMs, const Pace& pace) {
     const std::int64_t begins = stroke * (pace.strokeMs + pace.pauseMs);
     if (elapsedMs <= begins) {

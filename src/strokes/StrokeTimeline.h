@@ -16,8 +16,15 @@ struct Pace {
     std::int64_t holdMs = 400;
 };
 
+// No character's drawing, the hold included, lasts longer than this.
+inline constexpr std::int64_t kLongestDrawingMs = 6000;
+
 // How long the whole drawing of strokes strokes lasts, the hold included.
 std::int64_t TimelineLength(int strokes, const Pace& pace);
+// The pace of a character of strokes strokes: base, or, when its drawing would last longer
+// than longestMs, each stroke and pause shortened in proportion so that it lasts longestMs (the
+// hold stays as it is).
+Pace PaceFor(int strokes, const Pace& base, std::int64_t longestMs = kLongestDrawingMs);
 // How much of stroke (0-based) is drawn elapsedMs after the start: 0 before it begins, 1 once
 // it is done, the share of its time in between.
 double StrokeShare(int stroke, std::int64_t elapsedMs, const Pace& pace);

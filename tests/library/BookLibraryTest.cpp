@@ -7,6 +7,7 @@
 #include "app/IniFile.h"
 #include "app/Preferences.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@
 
 using namespace kivola;
 using kivola::test::BinDir;
+using kivola::test::ChildResult;
 using kivola::test::ReadBytes;
+using kivola::test::RunInChild;
 using kivola::test::TestDir;
 using kivola::test::WriteBytes;
 
@@ -77,7 +80,7 @@ std::string SmallLibrary(int lessons, const std::string& lesson) {
 
 struct FileCase {
     const char* name;
-    std::string bytes; // "DIR": a folder in the file's place; "NONE": no file
+    std::string bytes; // "DIR", "FIFO": a folder or a FIFO in the file's place; "NONE": no file
     BookLibrary::State state;
 };
 
@@ -91,6 +94,11 @@ TEST_P(LibraryFiles, LoadGivesAClearState) {
     const std::string path = m_dir.File(kLibraryFileName);
     if (c.bytes == "DIR") {
         ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    } else if (c.bytes == "FIFO") {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        // A FIFO must not block the load: tried first where a hang cannot stop the suite.
+        ASSERT_EQ(RunInChild([&] { return BookLibrary::Load(path).GetState() == c.state; }),
+                  ChildResult::True);
     } else if (c.bytes != "NONE") {
         WriteBytes(path, c.bytes);
     }
@@ -142,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"crLfLines", WithCrLf(SmallLibrary(kAll, kLesson)), BookLibrary::State::Loaded},
         FileCase{"missing", "NONE", BookLibrary::State::Missing},
         FileCase{"folder", "DIR", BookLibrary::State::Missing},
+        FileCase{"fifo", "FIFO", BookLibrary::State::Missing},
         FileCase{"empty", "", BookLibrary::State::Damaged},
         FileCase{"otherHeader", "KIVOLA-LIBRARY 2" + SmallLibrary(kAll, kLesson).substr(16),
                  BookLibrary::State::Damaged},

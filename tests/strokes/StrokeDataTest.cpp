@@ -2,12 +2,14 @@
 // each stroke has an outline and a centre line, and the 3,500 common characters have as many
 // strokes as Unihan counts.
 #include "strokes/StrokeFile.h"
+#include "strokes/StrokeTimeline.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -87,11 +89,18 @@ TEST(StrokeData, KnownCharactersAndGbksCompatibilityIdeographs) {
     // [[428, 824], [503, 781], [533, 756], [539, 741]], and a cubic curve in the last stroke.
     ASSERT_TRUE(file->Find(U'永', &strokes));
     ASSERT_EQ(strokes.size(), 5u);
-    EXPECT_EQ(strokes[0].outline[0].points[0], (Point{440, 788}));
+    // Points are kept in steps of 4 units: each within 2 of the package's.
+    const auto near = [](const Point& p, const Point& q) {
+        return std::abs(p.x - q.x) <= 2 && std::abs(p.y - q.y) <= 2;
+    };
+    EXPECT_TRUE(near(strokes[0].outline[0].points[0], Point{440, 788}));
     EXPECT_EQ(strokes[0].outline[1].kind, StepKind::Quad);
-    EXPECT_EQ(strokes[0].outline[1].points[1], (Point{535, 718}));
-    EXPECT_EQ(strokes[0].median,
-              (std::vector<Point>{{428, 824}, {503, 781}, {533, 756}, {539, 741}}));
+    EXPECT_TRUE(near(strokes[0].outline[1].points[1], Point{535, 718}));
+    const std::vector<Point> median{{428, 824}, {503, 781}, {533, 756}, {539, 741}};
+    ASSERT_EQ(strokes[0].median.size(), median.size());
+    for (std::size_t i = 0; i < median.size(); ++i) {
+        EXPECT_TRUE(near(strokes[0].median[i], median[i])) << i;
+    }
     EXPECT_EQ(strokes[4].outline[2].kind, StepKind::Cubic);
 
     // GBK's U+F92C stands for 郎 and is written as it.
@@ -104,4 +113,26 @@ TEST(StrokeData, KnownCharactersAndGbksCompatibilityIdeographs) {
     // Only what GBK writes: no Latin letter, no character beyond GBK.
     EXPECT_FALSE(file->Find(U'A', &strokes));
     EXPECT_FALSE(file->Find(U'\u9FA6', &strokes));
+}
+
+// The longest drawing of any character in the file, at the animation's pace, lasts no longer
+// than the longest a child is made to wait (罐 took 15.3 s, 囊 14.6 s).
+TEST(StrokeData, NoDrawingOutlastsTheLongest) {
+    const auto file = BuiltFile();
+    ASSERT_NE(file, nullptr);
+    std::vector<Stroke> strokes;
+    std::int64_t longest = 0;
+    char32_t slowest = 0;
+    for (std::size_t i = 0; i < file->Size(); ++i) {
+        ASSERT_TRUE(file->Find(file->CodeAt(i), &strokes)) << Hex(file->CodeAt(i));
+        const int count = static_cast<int>(strokes.size());
+        const std::int64_t length = TimelineLength(count, PaceFor(count, Pace{}));
+        if (length > longest) {
+            longest = length;
+            slowest = file->CodeAt(i);
+        }
+    }
+    std::cout << "the longest drawing: " << Hex(slowest) << ", " << longest << " ms" << std::endl;
+    EXPECT_LE(longest, kLongestDrawingMs);
+    EXPECT_GE(longest, kLongestDrawingMs - 100); // some characters have as many strokes as that
 }

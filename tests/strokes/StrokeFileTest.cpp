@@ -1,14 +1,18 @@
 // The stroke file's reader on small files written here: what it reads back, and damaged or
 // missing files, which give no strokes and never a crash.
 #include "strokes/StrokeFile.h"
+#include "support/ChildProcess.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace kivola::strokes;
+using kivola::test::ChildResult;
+using kivola::test::RunInChild;
 using kivola::test::TestDir;
 using kivola::test::WriteBytes;
 
@@ -53,9 +57,14 @@ std::string U32(std::uint32_t v) {
     return out;
 }
 
-std::string FileOf(const std::vector<std::pair<char32_t, std::string>>& records) {
-    std::string header =
-        std::string("KVSTRK1", 8) + U32(static_cast<std::uint32_t>(records.size()));
+// The file of records; with a step, in the form whose points are stored in steps of the grid.
+std::string FileOf(const std::vector<std::pair<char32_t, std::string>>& records,
+                   std::uint32_t step = 0) {
+    std::string header = std::string(step == 0 ? "KVSTRK1" : "KVSTRK2", 8) +
+                         U32(static_cast<std::uint32_t>(records.size()));
+    if (step != 0) {
+        header += U32(step);
+    }
     std::size_t offset = header.size() + 8 * records.size();
     std::string index;
     std::string body;
@@ -202,8 +211,40 @@ TEST(StrokeFile, DamagedFilesGiveNoStrokes) {
     }
 }
 
+// Points stored in steps of the grid (the tool stores them in steps of 4) come back on the
+// grid; a step of 0 or a huge one is no stroke file.
+TEST(StrokeFile, PointsStoredInStepsOfTheGrid) {
+    TestDir dir;
+    WriteBytes(dir.File("strokes.dat"), FileOf({{U'一', One()}, {U'二', Two()}}, 4));
+    const auto file = StrokeFile::Open(dir.File("strokes.dat"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->Size(), 2u);
+    std::vector<Stroke> strokes;
+    ASSERT_TRUE(file->Find(U'一', &strokes));
+    EXPECT_EQ(strokes[0].outline[0].points[0], (Point{400, 1600}));
+    EXPECT_EQ(strokes[0].outline[3].points[2], (Point{400, 2000}));
+    EXPECT_EQ(strokes[0].median, (std::vector<Point>{{480, 1800}, {3520, 1800}}));
+    ASSERT_TRUE(file->Find(U'二', &strokes));
+    EXPECT_EQ(strokes[1].median, (std::vector<Point>{{880, -320}, {3120, -320}}));
+    for (std::uint32_t step : {0u, 65u, 0xFFFFFFFFu}) {
+        std::string bytes = FileOf({{U'一', One()}}, 4);
+        bytes.replace(12, 4, U32(step));
+        WriteBytes(dir.File("strokes.dat"), bytes);
+        EXPECT_EQ(StrokeFile::Open(dir.File("strokes.dat")), nullptr) << step;
+    }
+}
+
 TEST(StrokeFile, MissingOrNotAFile) {
     TestDir dir;
     EXPECT_EQ(StrokeFile::Open(dir.File("none.dat")), nullptr);
     EXPECT_EQ(StrokeFile::Open(dir.Path()), nullptr);
+}
+
+// A FIFO in the file's place: no strokes, and the open (made at a click) does not wait for a
+// writer, which froze the board for good.
+TEST(StrokeFile, FifoIsNoFileAndDoesNotBlock) {
+    TestDir dir;
+    const std::string path = dir.File("strokes.dat");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(RunInChild([&] { return StrokeFile::Open(path) == nullptr; }), ChildResult::True);
 }

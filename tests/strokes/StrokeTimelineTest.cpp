@@ -86,3 +86,28 @@ TEST(StrokeTimeline, LengthenedReachesBeyondBothEnds) {
         }
     }
 }
+
+// Characters of many strokes are drawn faster, so that no drawing outlasts the longest; the
+// others keep the pace.
+TEST(StrokeTimeline, ManyStrokesAreDrawnFasterWithinTheLongestDrawing) {
+    const Pace base{500, 150, 400};
+    const struct {
+        int strokes;
+        std::int64_t strokeMs;
+        std::int64_t pauseMs;
+    } cases[] = {
+        {0, 500, 150}, {1, 500, 150}, {5, 500, 150}, {8, 500, 150}, // 8 strokes: 5,450 ms
+        {9, 491, 147}, {23, 189, 56}, {36, 120, 36}, {64, 67, 20},
+    };
+    for (const auto& c : cases) {
+        const Pace pace = PaceFor(c.strokes, base);
+        EXPECT_EQ(pace.strokeMs, c.strokeMs) << c.strokes << " strokes";
+        EXPECT_EQ(pace.pauseMs, c.pauseMs) << c.strokes << " strokes";
+        EXPECT_EQ(pace.holdMs, base.holdMs);
+        EXPECT_LE(TimelineLength(c.strokes, pace), kLongestDrawingMs) << c.strokes << " strokes";
+        if (c.strokes > 8) {
+            EXPECT_GT(TimelineLength(c.strokes, pace), kLongestDrawingMs - 100)
+                << c.strokes << " strokes";
+        }
+    }
+}

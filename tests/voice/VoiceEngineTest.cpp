@@ -21,7 +21,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 using namespace kivola;
@@ -363,6 +365,49 @@ TEST_F(VoiceEngineTest, PackCutShortIsStillHeard) {
         ASSERT_TRUE(cut.WaitUntilIdle(10000));
         EXPECT_GT(CountLoud(capture->Since(from)), 500u) << character;
     }
+}
+
+// The Opus pack with one byte flipped inside one syllable's data: that syllable is read by
+// espeak-ng, the other plays its recording as decoded.
+TEST_F(VoiceEngineTest, DamagedOpusSyllableFallsBackTheOtherPlays) {
+    TestDir dir;
+    const std::string path = dir.File("voice.pack");
+    ASSERT_TRUE(voice::WriteOpusVoicePack(
+        path, {{"ma1", Recording("ma1")}, {"xue2", Recording("xue2")}}, kRate, -20));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // ma1's entry is the first after the 32 bytes of the header: its offset, then its size.
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) {
+            v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        }
+        return static_cast<std::size_t>(v);
+    };
+    const std::size_t middle = u32(32 + 8) + u32(32 + 12) / 2;
+    bytes[middle] = static_cast<char>(bytes[middle] ^ 0x20);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const Pcm xue = PackRecording(path, "xue2");
+    ASSERT_FALSE(xue.empty());
+    ASSERT_TRUE(PackRecording(path, "ma1").empty());
+    SpeechEngine damaged(std::make_unique<CaptureOutput>(capture), "", path);
+    damaged.Create();
+    ASSERT_EQ(damaged.ListVoices()[0], G(kHumanChineseVoice));
+    ASSERT_TRUE(damaged.SetRate(0));
+    const auto click = [&](const char* character, const char* pinyin) {
+        const std::size_t from = capture->Size();
+        damaged.SpeakCharacter(G(character), G(pinyin));
+        EXPECT_TRUE(damaged.WaitUntilIdle(10000));
+        return capture->Since(from);
+    };
+    const Pcm ma = click("妈", "mā");
+    EXPECT_GT(CountLoud(ma), 500u);
+    EXPECT_LT(Correlation(ma, Recording("ma1"), kRate / 10, 200), 0.5);
+    EXPECT_TRUE(StartsWith(click("学", "xué"), xue));
 }
 
 // The rate: each step from -10 to 10 is faster than the one before, and a held vowel keeps

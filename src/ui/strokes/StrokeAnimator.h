@@ -7,6 +7,7 @@
 #include "strokes/StrokeFile.h"
 #include "strokes/StrokeTimeline.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPainterPath>
 #include <QPointer>
@@ -32,18 +33,36 @@ struct StrokeShape {
 };
 std::vector<StrokeShape> MakeStrokeShapes(const std::vector<strokes::Stroke>& strokes);
 
-// Where the data's grid lies on cell: the strokes' bounds (on the grid, y upward) fitted into
-// the ink of the cell's character in its font, keeping their proportions, so the drawing
-// ends where the character then stands. Without ink to fit (a font without the character),
-// one em of the cell's font is 1024 units and the grid's baseline lies on the text's.
-QTransform StrokePlacement(const QLabel& cell, const QRectF& bounds);
+// Where the data's grid lies on cell: its em square on the em square of the cell's font, as
+// the cell lays out its text (1024 units to the font's em, the grid's x from the left of the
+// glyph's advance, its baseline on the text's), so that the drawing ends where the character
+// then stands.
+QTransform StrokePlacement(const QLabel& cell);
+// StrokePlacement moved by the little by which the centre of the strokes' ink misses the centre
+// of the glyph's ink as the cell draws it, and grown by as much as the glyph's ink spreads wider
+// (the data's glyphs and the font's differ a little in shape and size; at most a twelfth of the
+// em and a quarter), so that the last frame stands where, and as large as, the glyph does.
+QTransform StrokePlacementOnGlyph(const QLabel& cell, const std::vector<StrokeShape>& strokes);
 // The bounds of every stroke's outline.
 QRectF StrokeBounds(const std::vector<StrokeShape>& strokes);
 
-// Paints strokes as they stand elapsedMs after the start, in colour, with placement.
+// How strongly the whole character shows, faintly in the ink's colour, under the strokes
+// still to come.
+inline constexpr double kOutlineOpacity = 0.18;
+
+// Paints strokes as they stand elapsedMs after the start, in colour, with placement: the whole
+// character faintly, then the strokes drawn so far.
 void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
                   std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
                   const QColor& colour);
+// The whole character faintly, as PaintStrokes paints it under the strokes, made once for a
+// drawing at the cell's size and pixel ratio; PaintStrokes given it draws it instead of filling
+// the outlines again at every frame.
+QImage FaintCharacter(const QLabel& cell, const std::vector<StrokeShape>& strokes,
+                      const QTransform& placement, const QColor& colour);
+void PaintStrokes(QPainter& painter, const std::vector<StrokeShape>& strokes,
+                  std::int64_t elapsedMs, const strokes::Pace& pace, const QTransform& placement,
+                  const QColor& colour, const QImage& faint);
 
 class StrokeAnimator final : public QObject {
     Q_OBJECT
@@ -65,7 +84,11 @@ public:
 
     bool Playing(const QLabel* cell) const;
     bool AnyPlaying() const { return !m_runs.empty(); }
+    // The pace of a character of few strokes; one of many strokes is drawn faster
+    // (strokes::PaceFor), so that no drawing lasts longer than strokes::kLongestDrawingMs.
     const strokes::Pace& Pace() const { return m_pace; }
+    // The pace cell's drawing follows, or Pace() when it is not drawing.
+    strokes::Pace PaceOf(const QLabel* cell) const;
     // The clock the drawing follows, in milliseconds (a steady clock unless a test sets one).
     void SetClock(std::function<std::int64_t()> clock);
     QTimer* FrameTimer() { return &m_frames; }
@@ -84,7 +107,10 @@ private:
         std::int64_t start = 0;
         std::int64_t length = 0;
         std::vector<StrokeShape> shapes;
-        QRectF bounds;
+        strokes::Pace pace;
+        QTransform placement; // for the cell's size and text at the start
+        QSize size;
+        QImage faint; // the whole character faintly, at that size
     };
     const strokes::StrokeFile* Data(const std::string& programFolder);
     void Finish(std::size_t index);

@@ -3,12 +3,17 @@
 // test holds, so no test waits through real seconds.
 #include "support/ShownWindow.h"
 
+#include "app/Gbk.h"
 #include "app/Preferences.h"
+#include "lessons/LessonText.h"
+#include "library/BookLibrary.h"
 #include "strokes/StrokeFile.h"
+#include "support/TestDir.h"
 #include "ui/strokes/StrokeAnimator.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace kivola;
@@ -40,6 +45,29 @@ int Differing(const QImage& a, const QImage& b) {
     return differing;
 }
 
+// The centre of image's ink: each pixel weighs as much as it lies from board towards ink.
+QPointF InkCentre(const QImage& image, const QColor& ink, const QColor& board) {
+    const double dr = ink.red() - board.red();
+    const double dg = ink.green() - board.green();
+    const double db = ink.blue() - board.blue();
+    const double span = dr * dr + dg * dg + db * db;
+    double sum = 0, x = 0, y = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const QColor c(image.pixel(column, row));
+            const double w =
+                std::clamp(((c.red() - board.red()) * dr + (c.green() - board.green()) * dg +
+                            (c.blue() - board.blue()) * db) /
+                               span,
+                           0.0, 1.0);
+            sum += w;
+            x += w * column;
+            y += w * row;
+        }
+    }
+    return sum > 0 ? QPointF(x / sum, y / sum) : QPointF(-1000, -1000);
+}
+
 // Pixels of image closer to ink than to board.
 int Inked(const QImage& image, const QColor& ink, const QColor& board) {
     int inked = 0;
@@ -68,6 +96,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::int64_t m_now = 1000;
     std::vector<StrokeShape> m_yong;
+    std::unique_ptr<strokes::StrokeFile> m_file;
 
     // The shown board, its program directory with the stroke file the build made (or none).
     Controls Board(bool withStrokeFile = true) {
@@ -100,7 +129,16 @@ private:
         image.fill(cell->palette().color(QPalette::Window));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setTransform(StrokePlacement(*cell, StrokeBounds(m_yong)));
+        painter.setTransform(StrokePlacementOnGlyph(*cell, m_yong));
+        // The whole character faintly, under the strokes drawn so far.
+        QColor faint = cell->palette().color(QPalette::WindowText);
+        faint.setAlphaF(kOutlineOpacity);
+        QPainterPath whole;
+        for (const StrokeShape& stroke : m_yong) {
+            whole.addPath(stroke.outline);
+        }
+        whole.setFillRule(Qt::WindingFill);
+        painter.fillPath(whole, faint);
         for (int s : strokes) {
             painter.fillPath(m_yong[static_cast<std::size_t>(s)].outline,
                              cell->palette().color(QPalette::WindowText));
@@ -118,6 +156,8 @@ private slots:
         QVERIFY(file->Find(U'永', &yong));
         QCOMPARE(yong.size(), std::size_t(5));
         m_yong = MakeStrokeShapes(yong);
+        m_file = strokes::StrokeFile::Open(qEnvironmentVariable("KIVOLA_BIN_DIR").toStdString() +
+                                           "/" + strokes::StrokeFile::FileName());
     }
 
     void init() {
@@ -194,6 +234,67 @@ private slots:
         QVERIFY(!Strokes().Playing(cell));
         QVERIFY(!Strokes().FrameTimer()->isActive());
         QCOMPARE(Differing(Shot(cell), font), 0);
+    }
+
+    // The last frame of a drawing lies on the character's glyph, so nothing jumps when the font
+    // comes back: flat characters were drawn up to 15 px too low (一), 6.8 px (二).
+    void lastFrameLiesOnTheGlyph() {
+        constexpr double kLargestOffset = 1.5;
+        Controls c = Board();
+        QString characters = QStringLiteral("一二三口工上");
+        const BookLibrary library = BookLibrary::Load(LibraryPath(BinDir()));
+        QCOMPARE(library.GetState(), BookLibrary::State::Loaded);
+        for (const std::string& lesson : library.Books()[0].lessons) {
+            for (int i = 1; i <= kLessonCount; ++i) {
+                characters += QString::fromStdString(gbk::ToUtf8(LessonCharacter(lesson, i)));
+            }
+        }
+        ClickLabel* cell = c.Cell(3);
+        const QColor ink = c.黑板->CharacterColour();
+        const QColor board = c.黑板->BlackboardColour();
+        double worst = 0;
+        QString worstCharacter;
+        QString farOff; // the characters drawn off their glyph, with the offset in pixels
+        for (const QChar character : characters) {
+            cell->setText(character);
+            const QPointF glyph = InkCentre(Shot(cell), ink, board);
+            const std::int64_t clicked = m_now;
+            QTest::mouseClick(cell, Qt::LeftButton);
+            QVERIFY2(Strokes().Playing(cell), qPrintable(QString(character)));
+            const strokes::Pace pace = Strokes().PaceOf(cell);
+            std::vector<strokes::Stroke> strokes;
+            QVERIFY(m_file->Find(character.unicode(), &strokes));
+            At(clicked, strokes::TimelineLength(static_cast<int>(strokes.size()), pace) - 1);
+            QVERIFY(Strokes().Playing(cell));
+            const QPointF drawn = InkCentre(Shot(cell), ink, board);
+            // The em square alone places the strokes within a few pixels; the rest is the two
+            // glyphs' shapes.
+            const QPointF middle(512, 388);
+            const QPointF moved =
+                StrokePlacementOnGlyph(*cell, MakeStrokeShapes(strokes)).map(middle) -
+                StrokePlacement(*cell).map(middle);
+            QVERIFY2(std::abs(moved.x()) <= 3 && std::abs(moved.y()) <= 3,
+                     qPrintable(QStringLiteral("%1 moved by (%2, %3) px")
+                                    .arg(character)
+                                    .arg(moved.x())
+                                    .arg(moved.y())));
+            Strokes().StopAll();
+            const double off =
+                std::max(std::abs(drawn.x() - glyph.x()), std::abs(drawn.y() - glyph.y()));
+            if (off > kLargestOffset) {
+                farOff += QStringLiteral("%1 (%2, %3) ")
+                              .arg(character)
+                              .arg(drawn.x() - glyph.x(), 0, 'f', 2)
+                              .arg(drawn.y() - glyph.y(), 0, 'f', 2);
+            }
+            if (off > worst) {
+                worst = off;
+                worstCharacter = character;
+            }
+        }
+        qInfo("%d characters, the farthest %s at %.2f px", static_cast<int>(characters.size()),
+              qPrintable(worstCharacter), worst);
+        QVERIFY2(farOff.isEmpty(), qPrintable(QStringLiteral("off the glyph: ") + farOff));
     }
 
     // A second click starts again; clicks on other cells draw those too, each on its own clock.
