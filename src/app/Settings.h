@@ -33,7 +33,6 @@ private:
     std::string m_saved;
 };
 
-
 // Writes a group of keys that belong together in one replacement of the file (IniWriteGroup),
 // creating the folder as WriteSetting does.
 bool WriteSettingGroup(const std::vector<IniChange>& changes);

@@ -110,15 +110,23 @@ struct PcmStream::Impl {
         const qint64 free = sink->bytesFree();
         QByteArray chunk;
         std::uint64_t feeding = 0;
+        bool nothingPending = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (sinkEpoch != epoch || PendingSize() == 0) {
+            if (sinkEpoch != epoch) {
                 feeder->stop();
                 return;
             }
-            qint64 room = std::min<qint64>(free, PendingSize());
-            chunk = pending.mid(readOffset, room - room % frame);
-            feeding = epoch;
+            nothingPending = PendingSize() == 0;
+            if (!nothingPending) {
+                qint64 room = std::min<qint64>(free, PendingSize());
+                chunk = pending.mid(readOffset, room - room % frame);
+                feeding = epoch;
+            }
+        }
+        if (nothingPending) {
+            KeepFillingToStart();
+            return;
         }
         const qint64 written = chunk.isEmpty() ? 0 : io->write(chunk);
         if (written > 0) {
@@ -144,30 +152,42 @@ struct PcmStream::Impl {
                 return;
             }
             DropPending();
-            feeder->stop();
         }
-        FillToStart();
+        KeepFillingToStart();
+    }
+
+    // The feeder goes on until the sink has been handed its buffer's worth.
+    void KeepFillingToStart() {
+        if (FillToStart()) {
+            feeder->stop();
+        } else if (!feeder->isActive()) {
+            feeder->start();
+        }
     }
 
     // A sink that has been handed less than its buffer holds does not start: everything
     // written so far is followed by silence up to that. Runs on thread, once all that is
     // pending has been handed over; the writers hand over a text's first second at once, so
-    // this silence never comes between the sounds of one text.
-    void FillToStart() {
+    // this silence never comes between the sounds of one text. A new sink may have room for
+    // less than that at first: true once it has been handed all of it.
+    bool FillToStart() {
         if (io == nullptr || sink == nullptr) {
-            return;
+            return true;
         }
         const qint64 target = sink->bufferSize(); // as the server granted it
         if (sinkWritten >= target) {
-            return;
+            return true;
         }
         const qint64 frame = std::max(1, sinkFormat.bytesPerFrame());
         qint64 missing = std::min<qint64>(target - sinkWritten, sink->bytesFree());
         missing -= missing % frame;
         if (missing > 0) {
-            io->write(QByteArray(missing, char(0)));
+            const qint64 written = io->write(QByteArray(missing, char(0)));
+            if (written > 0) {
+                sinkWritten += written;
+            }
         }
-        sinkWritten = target; // once per sink
+        return sinkWritten >= target;
     }
 
     // Opens a sink for what is pending if need be, then feeds it. Runs on thread. Without a

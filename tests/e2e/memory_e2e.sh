@@ -64,9 +64,13 @@ export_through_dialog() {
     xdotool type --delay 60 "$3"
     xdotool key Return
     e2e_wait_closed "$dialog"
-    for ((i = 0; i < 50; i++)); do
-        [ -s "$3" ] && return 0
-        sleep 0.1
+    # Written whole: the file is there and its size has stopped changing.
+    local size last=-1
+    for ((i = 0; i < 100; i++)); do
+        size=$(stat -c %s "$3" 2>/dev/null || echo 0)
+        [ "$size" -gt 0 ] && [ "$size" = "$last" ] && return 0
+        last=$size
+        sleep 0.2
     done
     e2e_fail "nothing was written to $3"
 }

@@ -54,7 +54,7 @@ centre() {
         e2e_keep "${PAGES[$page]}" "$window"
     done
     # The 设置 page: the first switch, under the page's heading, turned off.
-    e2e_click_in "$window" 55 258
+    e2e_click_in "$window" 55 242
     sleep 0.5
     grep -q "$(printf '点字时演示笔顺=NO' | iconv -f UTF-8 -t GBK)" "$E2E_PROGRAM_DIR/USERdat.ini" 2>/dev/null ||
         e2e_fail "the switch did not reach the settings file"

@@ -99,11 +99,14 @@ board() {
     scale_check_board "$shot"
 
     # The first character cell (the blackboard at 30,122; the cell at 25,45, 120x120).
-    parec -d k.monitor --raw --format=s16le --rate=22050 --channels=1 >"$E2E_WORK/heard.raw" &
+    # A short latency: parec hands over what it recorded every few milliseconds, so nothing of
+    # the sound is still inside it when it is stopped.
+    parec -d k.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=5 \
+        >"$E2E_WORK/heard.raw" &
     local recorder=$!
     sleep 0.3
     scale_click 115 227
-    sleep 2.5
+    sleep 3
     kill "$recorder"
     wait "$recorder" 2>/dev/null
     local loud

@@ -74,8 +74,8 @@ look_and_listen() {
     card_shown || e2e_fail "no card after a click on 宝"
     e2e_keep plain
 
-    # A click elsewhere on the board takes the card away.
-    e2e_click 400 520
+    # A click elsewhere on the board (the blackboard below the characters) takes the card away.
+    e2e_click 185 464
     xdotool mousemove 0 0
     sleep 0.5
     card_shown && e2e_fail "the card stayed after a click beside it"

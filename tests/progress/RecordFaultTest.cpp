@@ -334,7 +334,7 @@ TEST_P(RecordSalvaged, EveryReadableRowGoesIntoTheNewFile) {
     EXPECT_NE(notes[0].file.find("学习记录-损坏-"), std::string::npos);
     if (c.everyRow) {
         EXPECT_EQ(heard, 3000);
-        EXPECT_EQ(notes[0].saved, "heard=3000;rounds=300;sessions=20;");
+        EXPECT_EQ(notes[0].saved, "heard=3000;rounds=300;sessions=20;wrong_picks=0;active=0;");
     } else {
         // A table page lost: the rows around it are saved, the rows after it too.
         EXPECT_GT(heard, 2000);

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QSvgRenderer>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -16,8 +16,8 @@
 #include "ui/library/BookPage.h"
 #include "ui/main/QtTranslations.h"
 #include "ui/main/Tags.h"
-#include "ui/parents/EstimateCard.h"
 #include "ui/parents/DayChart.h"
+#include "ui/parents/EstimateCard.h"
 #include "ui/parents/ParentsDialogs.h"
 #include "ui/parents/ParentsPages.h"
 #include "ui/parents/Plaque.h"
@@ -31,8 +31,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
