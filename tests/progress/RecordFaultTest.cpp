@@ -563,6 +563,10 @@ TEST(RecordKilled, KeepsEveryEventOlderThanASecond) {
         std::string kept = "0|-1";
         // Killed before the file or its tables were made, there is nothing to open yet.
         if (std::filesystem::exists(path)) {
+            // The next writer to open a file whose writer was killed rebuilds its WAL index;
+            // the test's read-only queries could not, so a connection that may write opens it
+            // first, as the program's next start does.
+            ASSERT_EQ(RunSql(path, "SELECT count(*) FROM sqlite_master"), SQLITE_OK);
             ASSERT_EQ(One(path, "PRAGMA quick_check"), "ok") << "round " << round;
             if (One(path, "SELECT count(*) FROM sqlite_master WHERE name = 'rounds'") == "1") {
                 kept = One(path,
