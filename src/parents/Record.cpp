@@ -85,20 +85,6 @@ struct RoundSummary {
     std::string reading;
 };
 
-CharacterState FromMemory(memory::MemoryState state) {
-    switch (state) {
-    case memory::MemoryState::New:
-        return CharacterState::New;
-    case memory::MemoryState::Learning:
-        return CharacterState::Learning;
-    case memory::MemoryState::Review:
-        return CharacterState::Review;
-    case memory::MemoryState::Known:
-        return CharacterState::Known;
-    }
-    return CharacterState::New;
-}
-
 // Whether the table has the column: the record's later versions add some.
 bool HasColumn(sqlite3* db, const char* table, const char* column) {
     const std::string sql = std::string("SELECT count(*) FROM pragma_table_info('") + table +
@@ -214,7 +200,7 @@ bool ReadInto(sqlite3* db, std::int64_t now, Record& record, int& failure) {
     }
     for (auto& [character, row] : characters) {
         row.character = character;
-        row.state = FromMemory(memory.StateOf(character, now));
+        row.state = memory.StateOf(character, now);
         row.recall = memory.Recall(character, now);
         const memory::CharacterMemory* m = memory.Find(character);
         row.reviews = m != nullptr ? m->reviews : 0;
@@ -406,20 +392,6 @@ std::string LocalTimeText(std::int64_t t) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
     return text;
-}
-
-const char* StateName(CharacterState state) {
-    switch (state) {
-    case CharacterState::Known:
-        return "认识了";
-    case CharacterState::Learning:
-        return "在学";
-    case CharacterState::Review:
-        return "要复习";
-    case CharacterState::New:
-        return "新字";
-    }
-    return "";
 }
 
 std::string CharactersCsv(const std::vector<CharacterRow>& rows) {

@@ -3,6 +3,8 @@
 // day, and every character the child has met with its state. Reads only; texts are UTF-8;
 // times are milliseconds since 1970 (UTC), days are the local calendar's.
 
+#include "memory/Memory.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,9 +16,9 @@ inline constexpr std::int64_t kMillisPerDay = 24LL * 60 * 60 * 1000;
 // Days in the overview's chart, today the last.
 inline constexpr int kChartDays = 30;
 
-// The states of the memory (memory/Memory.h), judged as the child's program judges them:
-// 新字 heard but never found by ear, 在学, 要复习 due, 认识了.
-enum class CharacterState { Known, Learning, Review, New };
+// The states of the memory, judged as the child's program judges them: 新字 heard but never
+// found by ear, 在学, 要复习 due, 认识了.
+using CharacterState = memory::MemoryState;
 
 struct CharacterRow {
     std::string character;
@@ -79,7 +81,7 @@ std::int64_t LocalDayStart(std::int64_t t);
 // Local "YYYY-MM-DD HH:MM" of a moment; empty for 0.
 std::string LocalTimeText(std::int64_t t);
 // The state's name: 认识了, 在学, 要复习, 新字.
-const char* StateName(CharacterState state);
+using memory::StateName;
 
 // The character table as CSV (UTF-8 with a byte-order mark, CRLF lines, a header row).
 std::string CharactersCsv(const std::vector<CharacterRow>& rows);
