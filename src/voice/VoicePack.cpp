@@ -24,8 +24,9 @@ constexpr std::size_t kNameSize = 8;
 // The largest Opus packet, and the longest frame (120 ms) at the highest rate.
 constexpr int kLargestPacket = 1275;
 constexpr int kLongestFrame = 48000 * 120 / 1000;
-// The syllables kept decoded: a lesson's row clicked again and again plays from memory.
-constexpr std::size_t kCachedSyllables = 12;
+// The syllables kept decoded: the board's ten, decoded ahead of their clicks, the words read
+// with them, and the lesson before.
+constexpr std::size_t kCachedSyllables = 32;
 
 std::uint32_t ReadU32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -124,22 +125,91 @@ bool WriteVoicePack(const std::string& path, std::vector<PackEntry> entries, int
     return WriteFile(path, head, body);
 }
 
+namespace {
+
+struct ResamplerFree {
+    void operator()(soxr* resampler) const { soxr_delete(resampler); }
+};
+
+// What one thread decodes with, made at its first syllable and reset for each next one:
+// making a decoder and designing a resampler's filter cost more than a short syllable's
+// decoding.
+struct Decoding {
+    std::unique_ptr<OpusDecoder, DecoderFree> decoder;
+    int decoderRate = 0;
+    std::unique_ptr<soxr, ResamplerFree> resampler;
+    int fromRate = 0;
+    int toRate = 0;
+    std::vector<float> pcm;
+    std::vector<float> out;
+};
+
+Decoding& ThreadDecoding() {
+    thread_local Decoding decoding;
+    return decoding;
+}
+
+// The thread's resampler from one rate to another, cleared for a new sound; null when soxr
+// refuses the rates.
+soxr* ThreadResampler(int fromRate, int toRate) {
+    Decoding& d = ThreadDecoding();
+    if (d.resampler == nullptr || d.fromRate != fromRate || d.toRate != toRate) {
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        soxr_error_t error = nullptr;
+        d.resampler.reset(soxr_create(fromRate, toRate, 1, &error, &io, &quality, nullptr));
+        if (error != nullptr) {
+            d.resampler.reset();
+        }
+        d.fromRate = fromRate;
+        d.toRate = toRate;
+    } else {
+        soxr_clear(d.resampler.get());
+    }
+    return d.resampler.get();
+}
+
+// Resamples into out (count samples, zeroed first), feeding everything and then flushing.
+void ResampleInto(const float* samples, std::size_t size, int fromRate, int toRate, float* out,
+                  std::size_t count) {
+    std::fill(out, out + count, 0.0f);
+    if (size == 0 || count == 0) {
+        return;
+    }
+    if (fromRate == toRate) {
+        std::copy(samples, samples + std::min(size, count), out);
+        return;
+    }
+    soxr* resampler = ThreadResampler(fromRate, toRate);
+    if (resampler == nullptr) {
+        return;
+    }
+    std::size_t fed = 0;
+    std::size_t made = 0;
+    // Whatever the resampler does not give stays silent.
+    while (made < count) {
+        std::size_t used = 0;
+        std::size_t given = 0;
+        const bool input = fed < size;
+        if (soxr_process(resampler, input ? samples + fed : nullptr, input ? size - fed : 0, &used,
+                         out + made, count - made, &given) != nullptr) {
+            return;
+        }
+        fed += used;
+        made += given;
+        if (!input && given == 0) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
 std::vector<float> Resample(const float* samples, std::size_t size, int fromRate, int toRate,
                             std::size_t count) {
     std::vector<float> out(count, 0.0f);
-    if (size == 0 || count == 0) {
-        return out;
-    }
-    if (fromRate == toRate) {
-        std::copy(samples, samples + std::min(size, count), out.begin());
-        return out;
-    }
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    std::size_t done = 0;
-    soxr_oneshot(fromRate, toRate, 1, samples, size, nullptr, out.data(), count, &done, &io,
-                 &quality, nullptr);
-    return out; // whatever the resampler did not give stays silent
+    ResampleInto(samples, size, fromRate, toRate, out.data(), count);
+    return out;
 }
 
 // Decodes one syllable's packets to count samples at sampleRate; false when they do not decode.
@@ -151,12 +221,20 @@ bool DecodeSyllable(const unsigned char* bytes, std::size_t size, std::size_t co
     if (length > static_cast<std::size_t>(codedRate) * 60) {
         return false;
     }
-    int error = OPUS_OK;
-    std::unique_ptr<OpusDecoder, DecoderFree> decoder(opus_decoder_create(codedRate, 1, &error));
-    if (error != OPUS_OK || decoder == nullptr) {
-        return false;
+    Decoding& d = ThreadDecoding();
+    if (d.decoder == nullptr || d.decoderRate != codedRate) {
+        int error = OPUS_OK;
+        d.decoder.reset(opus_decoder_create(codedRate, 1, &error));
+        if (error != OPUS_OK || d.decoder == nullptr) {
+            d.decoder.reset();
+            return false;
+        }
+        d.decoderRate = codedRate;
+    } else {
+        opus_decoder_ctl(d.decoder.get(), OPUS_RESET_STATE);
     }
-    std::vector<float> pcm(wanted + static_cast<std::size_t>(kLongestFrame));
+    std::vector<float>& pcm = d.pcm;
+    pcm.resize(wanted + static_cast<std::size_t>(kLongestFrame));
     std::size_t decoded = 0;
     const unsigned char* at = bytes;
     const unsigned char* end = bytes + size;
@@ -172,7 +250,7 @@ bool DecodeSyllable(const unsigned char* bytes, std::size_t size, std::size_t co
             return false;
         }
         const int got =
-            opus_decode_float(decoder.get(), at, packet, pcm.data() + decoded, kLongestFrame, 0);
+            opus_decode_float(d.decoder.get(), at, packet, pcm.data() + decoded, kLongestFrame, 0);
         if (got < 0) {
             return false;
         }
@@ -182,12 +260,11 @@ bool DecodeSyllable(const unsigned char* bytes, std::size_t size, std::size_t co
     if (decoded < wanted) {
         return false;
     }
-    const std::vector<float> out =
-        Resample(pcm.data() + delay, length, codedRate, sampleRate, count);
+    d.out.resize(count);
+    ResampleInto(pcm.data() + delay, length, codedRate, sampleRate, d.out.data(), count);
     samples.resize(count);
-    std::transform(out.begin(), out.end(), samples.begin(), [](float v) {
-        return static_cast<std::int16_t>(
-            std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+    std::transform(d.out.begin(), d.out.end(), samples.begin(), [](float v) {
+        return static_cast<std::int16_t>(std::lrint(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
     });
     return true;
 }
@@ -384,12 +461,33 @@ bool VoicePack::Read(std::string_view syllable, std::vector<std::int16_t>& sampl
     if (!m_coded) {
         return ReadRaw(entry, samples);
     }
+    return ReadKept(syllable, entry, &samples);
+}
+
+bool VoicePack::Keep(std::string_view syllable) const {
+    const unsigned char* entry = Find(syllable);
+    if (entry == nullptr) {
+        return false;
+    }
+    return !m_coded || ReadKept(syllable, entry, nullptr);
+}
+
+bool VoicePack::IsKept(std::string_view syllable) const {
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    return std::any_of(m_cache.begin(), m_cache.end(),
+                       [&](const auto& item) { return item.first == syllable; });
+}
+
+bool VoicePack::ReadKept(std::string_view syllable, const unsigned char* entry,
+                         std::vector<std::int16_t>* samples) const {
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         const auto kept = std::find_if(m_cache.begin(), m_cache.end(),
                                        [&](const auto& item) { return item.first == syllable; });
         if (kept != m_cache.end()) {
-            samples = kept->second;
+            if (samples != nullptr) {
+                *samples = kept->second;
+            }
             if (kept != m_cache.begin()) {
                 auto item = std::move(*kept);
                 m_cache.erase(kept);
@@ -399,15 +497,18 @@ bool VoicePack::Read(std::string_view syllable, std::vector<std::int16_t>& sampl
         }
     }
     // Decoded outside the lock: another thread's syllable does not wait for this one.
-    if (!Decode(entry, samples)) {
-        samples.clear();
+    std::vector<std::int16_t> decoded;
+    if (!Decode(entry, decoded)) {
         return false;
+    }
+    if (samples != nullptr) {
+        *samples = decoded;
     }
     std::lock_guard<std::mutex> lock(m_cacheMutex);
     const bool kept = std::any_of(m_cache.begin(), m_cache.end(),
                                   [&](const auto& item) { return item.first == syllable; });
     if (!kept) {
-        m_cache.emplace_front(std::string(syllable), samples);
+        m_cache.emplace_front(std::string(syllable), std::move(decoded));
         if (m_cache.size() > kCachedSyllables) {
             m_cache.pop_back();
         }

@@ -81,10 +81,21 @@ public:
     // lie past the end of the file, do not match their hash or do not decode. The few syllables
     // read last are kept decoded. Safe to call from several threads.
     bool Read(std::string_view syllable, std::vector<std::int16_t>& samples) const;
+    // Decodes a coded syllable into the kept ones, ahead of its Read, unless it is kept
+    // already; either way it becomes the newest kept. False when Read would fail. A pack of
+    // plain samples keeps nothing (its samples are read as fast as kept ones): there, false
+    // only when the index does not name the syllable.
+    bool Keep(std::string_view syllable) const;
+    // Whether the syllable is kept decoded (for tests).
+    bool IsKept(std::string_view syllable) const;
 
 private:
     const unsigned char* Find(std::string_view syllable) const;
     bool ReadRaw(const unsigned char* entry, std::vector<std::int16_t>& samples) const;
+    // The kept samples of a coded syllable, decoded and kept first when they are not there;
+    // samples may be null.
+    bool ReadKept(std::string_view syllable, const unsigned char* entry,
+                  std::vector<std::int16_t>* samples) const;
     bool Decode(const unsigned char* entry, std::vector<std::int16_t>& samples) const;
 
     const unsigned char* m_data = nullptr;

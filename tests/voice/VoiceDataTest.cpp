@@ -282,6 +282,17 @@ TEST_P(DamagedPackTest, WholePackReadsBack) {
     EXPECT_EQ(again, fresh);
     EXPECT_FALSE(pack.Read("zhang3", samples));
     EXPECT_DOUBLE_EQ(pack.LevelDb(), -20);
+    // Decoded ahead of its read: kept, and read as it would have been decoded then.
+    VoicePack ahead;
+    ASSERT_TRUE(ahead.Open(path));
+    EXPECT_TRUE(ahead.Keep("xue2"));
+    EXPECT_EQ(ahead.IsKept("xue2"), GetParam() == Form::Opus);
+    EXPECT_FALSE(ahead.IsKept("ma1"));
+    EXPECT_FALSE(ahead.Keep("zhang3"));
+    std::vector<std::int16_t> kept;
+    EXPECT_TRUE(ahead.Read("xue2", kept));
+    EXPECT_TRUE(other.Read("xue2", fresh));
+    EXPECT_EQ(kept, fresh);
 }
 
 // One flipped byte inside a syllable, or a pack cut short: that syllable is not read, the
@@ -323,6 +334,12 @@ TEST_P(DamagedPackTest, TruncatedOrChangedSyllablesAreNotRead) {
             ExpectSound(samples, second);
         } else {
             EXPECT_TRUE(samples.empty());
+        }
+        // A damaged syllable is not decoded ahead either, and is never kept.
+        if (GetParam() == Form::Opus) {
+            EXPECT_EQ(pack.Keep("ma1"), c.maWhole);
+            EXPECT_EQ(pack.IsKept("ma1"), c.maWhole);
+            EXPECT_EQ(pack.Keep("xue2"), c.xueWhole);
         }
     }
 }
@@ -369,8 +386,9 @@ TEST(VoicePackThreadsTest, ReadsFromManyThreadsAgree) {
     test::TestDir dir;
     const std::string path = dir.File("pack");
     std::vector<PackEntry> entries;
-    for (int i = 0; i < 20; ++i) {
-        entries.push_back({"s" + std::to_string(i), Voiced(0.2, 150 + 10 * i)});
+    // More syllables than the pack keeps decoded: the threads decode them again and again.
+    for (int i = 0; i < 48; ++i) {
+        entries.push_back({"s" + std::to_string(i), Voiced(0.2, 150 + 5 * i)});
     }
     ASSERT_TRUE(WriteOpusVoicePack(path, entries, 22050, -20));
     VoicePack pack;
@@ -389,7 +407,7 @@ TEST(VoicePackThreadsTest, ReadsFromManyThreadsAgree) {
         threads.emplace_back([&, t] {
             std::vector<std::int16_t> samples;
             for (int round = 0; round < 60; ++round) {
-                const std::size_t i = static_cast<std::size_t>((round * (t + 1)) % 20);
+                const std::size_t i = static_cast<std::size_t>((round * (t + 1)) % 48);
                 if (!pack.Read(entries[i].name, samples) || samples != expected[i]) {
                     ++wrong;
                 }
