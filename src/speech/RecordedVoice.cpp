@@ -73,6 +73,20 @@ std::string RecordedVoice::NeutralSource(const std::string& syllable) const {
     return {};
 }
 
+void RecordedVoice::Prepare(const std::string& syllable) const {
+    if (syllable.empty()) {
+        return;
+    }
+    if (m_pack.Has(syllable)) {
+        m_pack.Keep(syllable);
+        return;
+    }
+    const std::string source = NeutralSource(syllable);
+    if (!source.empty()) {
+        m_pack.Keep(source);
+    }
+}
+
 std::string RecordedVoice::Describe(const std::string& syllable, const std::string& utf8) const {
     if (!syllable.empty() && m_pack.Has(syllable)) {
         return "recording:" + syllable;

@@ -31,6 +31,11 @@ public:
     std::vector<std::int16_t> Syllable(const std::string& syllable, const std::string& utf8,
                                        int previousTone, double tempo, int wordsPerMinute) const;
 
+    // Decodes ahead the recording Syllable would play for syllable (for a missing neutral
+    // tone, the recording it is made from), so that Syllable finds it decoded; nothing for
+    // what espeak-ng reads. Safe on any thread.
+    void Prepare(const std::string& syllable) const;
+
     // What Syllable would play: "recording:zhang3", "neutral:le5 from le4" or
     // "espeak:zhang3" ("espeak:" and utf8 when the reading is unknown). The recordings'
     // index decides; a recording found damaged only when read still shows as recorded.

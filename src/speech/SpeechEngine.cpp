@@ -2,6 +2,7 @@
 
 #include "app/Gbk.h"
 #include "speech/AudioOutput.h"
+#include "speech/DecodeAhead.h"
 #include "speech/EspeakLibrary.h"
 #include "speech/PlaybackQueue.h"
 #include "speech/RecordedVoice.h"
@@ -95,7 +96,8 @@ struct SpeechEngine::Impl {
     std::unique_ptr<PlaybackQueue> playback;
     std::string dataPath;
     std::string packPath;
-    RecordedVoice recorded; // read by the engine's thread only once created
+    RecordedVoice recorded; // read by the engine's threads only once created
+    DecodeAhead ahead{[this](const std::string& syllable) { recorded.Prepare(syllable); }};
 
     // Settings: touched only by the caller's thread.
     bool created = false;
@@ -115,6 +117,9 @@ struct SpeechEngine::Impl {
     double Tempo() const {
         return static_cast<double>(espeak::WordsPerMinute(rate)) / espeakRATE_NORMAL;
     }
+
+    // Whether syllables decoded ahead spare the clicks any work.
+    bool DecodesAhead() const { return HumanCurrent() && recorded.Pack().IsCoded(); }
 
     void SpeakSynthesized(std::string utf8);
     // word: the pieces are one word, joined by a short cross-fade instead of gaps.
@@ -266,6 +271,7 @@ void SpeechEngine::Destroy() {
         return;
     }
     d.playback->Finish();
+    d.ahead.Finish();
     d.created = false;
     d.recorded.Close();
     d.voices.clear();
@@ -357,6 +363,33 @@ bool SpeechEngine::SpeakCharacter(const std::string& character, const std::strin
         d.SpeakSynthesized(std::move(utf8));
     }
     return true;
+}
+
+void SpeechEngine::PrepareCharacters(
+    const std::vector<std::pair<std::string, std::string>>& shown) {
+    Impl& d = *m_impl;
+    if (!d.created || !d.DecodesAhead()) {
+        return;
+    }
+    std::vector<std::string> syllables;
+    for (const auto& [character, pinyin] : shown) {
+        if (gbk::IsDoubleByteChar(character)) {
+            syllables.push_back(voice::ReadingFor(character, pinyin));
+        }
+    }
+    d.ahead.Add(syllables);
+}
+
+void SpeechEngine::PrepareWord(const std::string& word, const std::vector<std::string>& syllables) {
+    Impl& d = *m_impl;
+    if (!d.created || !d.DecodesAhead()) {
+        return;
+    }
+    d.ahead.Add(voice::SpokenSyllables(gbk::ToUtf8(word), syllables));
+}
+
+bool SpeechEngine::WaitUntilPrepared(int timeoutMs) {
+    return m_impl->ahead.WaitUntilIdle(timeoutMs);
 }
 
 bool SpeechEngine::SpeakWord(const std::string& word, const std::vector<std::string>& syllables) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kivola {
@@ -57,6 +58,16 @@ public:
     // other, joined by a short cross-fade; a Mandarin espeak-ng voice reads those syllables
     // as numbered pinyin; other voices read the word.
     bool SpeakWord(const std::string& word, const std::vector<std::string>& syllables);
+    // Decodes ahead, off the caller's thread and below the sound's priority, the recordings
+    // that SpeakCharacter would play for these characters (GBK) and the pinyin shown with
+    // them, so that a click on one of them costs no decoding. The newest asked for go first.
+    // Nothing with another voice, or with recordings kept as plain samples.
+    void PrepareCharacters(const std::vector<std::pair<std::string, std::string>>& shown);
+    // The same for the syllables that SpeakWord(word, syllables) would play.
+    void PrepareWord(const std::string& word, const std::vector<std::string>& syllables);
+    // Waits up to timeoutMs until everything asked for has been decoded ahead; true when so.
+    // For tests and benchmarks.
+    bool WaitUntilPrepared(int timeoutMs);
     // How long SpeakCharacter plays with the current voice and rate, in milliseconds, when it
     // plays a recording; 0 when espeak-ng would read it (its length is known once it is made).
     int RecordingLengthMs(const std::string& character, const std::string& pinyin) const;

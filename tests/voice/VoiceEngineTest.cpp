@@ -598,3 +598,42 @@ TEST_F(VoiceEngineTest, NeutralToneIsMadeFromTheSpeakersRecording) {
 }
 
 } // namespace
+
+// The board's syllables are decoded ahead of their clicks, and a word's while its character is
+// heard: the recordings then hold them decoded (for a missing neutral tone, its source), and
+// each click and word plays exactly what it plays when decoded at the click.
+TEST_F(VoiceEngineTest, SyllablesDecodedAheadPlayAsDecodedAtTheClick) {
+    ASSERT_TRUE(espeak::Initialize(""));
+    RecordedVoice recorded;
+    ASSERT_TRUE(recorded.Open(KIVOLA_VOICE_PACK, kRate, "sit/cmn-Latn-pinyin"));
+    ASSERT_TRUE(recorded.Pack().IsCoded());
+    for (const auto& [syllable, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"xue2", "xue2"}, {"de5", "de1"}, {"", ""}, {"qqq9", ""}}) {
+        SCOPED_TRACE(syllable);
+        recorded.Prepare(syllable);
+        if (!kept.empty()) {
+            EXPECT_TRUE(recorded.Pack().IsKept(kept));
+        }
+    }
+
+    const std::vector<std::pair<std::string, std::string>> board{
+        {G("学"), G("xué")}, {G("的"), G("de")}, {G("长"), G("zhǎng")}, {G("A"), ""}};
+    const auto clicks = [&] {
+        Pcm heard;
+        for (const auto& [character, pinyin] : board) {
+            const Pcm one = Play([&] { engine->SpeakCharacter(character, pinyin); });
+            heard.insert(heard.end(), one.begin(), one.end());
+        }
+        const Pcm word = Play([&] { engine->SpeakWord(G("宝宝"), {"bao3", "bao3"}); });
+        heard.insert(heard.end(), word.begin(), word.end());
+        return heard;
+    };
+    const Pcm atTheClick = clicks();
+    engine = std::make_unique<SpeechEngine>(std::make_unique<CaptureOutput>(capture), "",
+                                            KIVOLA_VOICE_PACK);
+    engine->Create();
+    engine->PrepareCharacters(board);
+    engine->PrepareWord(G("宝宝"), {"bao3", "bao3"});
+    EXPECT_TRUE(engine->WaitUntilPrepared(10000));
+    EXPECT_EQ(clicks(), atTheClick);
+}

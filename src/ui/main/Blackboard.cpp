@@ -140,6 +140,7 @@ void Blackboard::ShowLesson() {
         }
     }
     QApplication::restoreOverrideCursor();
+    emit LessonShown();
 }
 
 void Blackboard::SetCellGroup(int tagOffset, const QColor& text, const QColor& background,

@@ -59,6 +59,8 @@ public:
 
 signals:
     void CharacterClicked(ClickLabel* cell);
+    // ShowLesson put a lesson's characters and pinyin in the cells.
+    void LessonShown();
     // A card was clicked; tag is its tag (2001..2010).
     void CardClicked(int tag);
 

@@ -76,6 +76,21 @@ void MainWindow::OnCharacterClicked(ClickLabel* cell) {
     }
 }
 
+void MainWindow::PrepareBoardVoice() {
+    if (m_services.speech == nullptr) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (int tag = 1; tag <= 10; ++tag) {
+        const ClickLabel* cell = m_board->Cell(tag);
+        const ClickLabel* pinyinCell = m_board->Cell(1000 + tag);
+        if (cell != nullptr) {
+            shown.emplace_back(FromQ(cell->text()), pinyinCell ? FromQ(pinyinCell->text()) : "");
+        }
+    }
+    m_services.speech->PrepareCharacters(shown);
+}
+
 void MainWindow::OpenHelp() {
     const QString path = QString::fromStdString(ProgramFolder()) + QStringLiteral("/Help.chm");
     if (!QFileInfo(path).isFile()) {

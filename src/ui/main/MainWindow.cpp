@@ -145,6 +145,7 @@ void MainWindow::CreateControls() {
 
     m_board = new Blackboard(主窗口底板);
     connect(m_board, &Blackboard::CharacterClicked, this, &MainWindow::OnCharacterClicked);
+    connect(m_board, &Blackboard::LessonShown, this, &MainWindow::PrepareBoardVoice);
 
     CreateMainButtons();
     // The minimise symbol lies on the about button's picture.

@@ -139,6 +139,8 @@ private:
 
     // Learning: the character click, help, the pinyin switch, the tray.
     void OnCharacterClicked(ClickLabel* cell);
+    // The recorded voice decodes the board's syllables ahead of their clicks.
+    void PrepareBoardVoice();
     void OpenHelp();
     void SwitchPinyin();
     // Puts the icon into the tray and hides the window with its panels. Without a

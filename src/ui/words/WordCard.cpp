@@ -139,6 +139,10 @@ void WordCard::OfferFor(const std::string& character, const std::string& pinyin,
     m_highlight = QString::fromStdString(utf8);
     m_cellCentre = cell.center().x();
     Layout();
+    // The word's syllables are decoded while the character's is heard.
+    if (m_speech != nullptr) {
+        m_speech->PrepareWord(gbk::FromUtf8(m_word.text), m_word.syllables);
+    }
     const int recordingMs =
         m_speech != nullptr ? m_speech->RecordingLengthMs(character, pinyin) : 0;
     m_syllableHeard = recordingMs > 0;
