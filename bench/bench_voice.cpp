@@ -59,21 +59,31 @@ void BM_VoicePackSize(benchmark::State& state) {
 }
 BENCHMARK(BM_VoicePackSize)->Iterations(1);
 
-// The CPU of a click's syllable (0: Opus, 1: raw): the pack's read (for Opus the decode, from a
-// freshly opened pack, so nothing is kept decoded) and the stretch to the settings' default
-// rate -2, for each of the board's ten characters; counters in milliseconds per click.
+// The CPU of a click's syllable: the pack's read and the stretch to the settings' default rate
+// -2, for each of the board's ten characters, from a freshly opened pack; counters in
+// milliseconds per click. The forms: 0, Opus decoded at the click (a syllable no board shows,
+// such as a word's read before it could be decoded ahead); 1, raw (plain samples, read from
+// the mapped file); 2, Opus as the program plays a board's click (its ten syllables decoded
+// ahead when the board showed them, see BM_DecodeBoardAhead).
 void BM_ClickSyllableCpu(benchmark::State& state) {
     const int form = static_cast<int>(state.range(0));
-    state.SetLabel(form == 0 ? "opus" : "raw");
+    state.SetLabel(form == 0   ? "opus, decoded at the click"
+                   : form == 1 ? "raw"
+                               : "opus, board decoded ahead");
     const std::vector<std::string> syllables = BoardSyllables();
     const double tempo = std::pow(80.0 / 175.0, 2 / 10.0); // rate -2, as the engine sets it
     std::vector<double> readMs, allMs;
     std::size_t next = 0;
     for (auto _ : state) {
         kivola::voice::VoicePack pack;
-        if (!pack.Open(PackOf(form))) {
+        if (!pack.Open(PackOf(form == 1 ? 1 : 0))) {
             state.SkipWithError("no pack");
             return;
+        }
+        if (form == 2) {
+            for (const std::string& syllable : syllables) {
+                pack.Keep(syllable);
+            }
         }
         const std::string& syllable = syllables[next++ % syllables.size()];
         Pcm samples;
@@ -90,7 +100,33 @@ void BM_ClickSyllableCpu(benchmark::State& state) {
     state.counters["read_max_ms"] =
         readMs.empty() ? 0 : *std::max_element(readMs.begin(), readMs.end());
 }
-BENCHMARK(BM_ClickSyllableCpu)->Arg(0)->Arg(1)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickSyllableCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
+// The CPU of decoding a board's ten syllables ahead, once each time a lesson is shown, on the
+// low-priority thread that does it in the program; milliseconds per board.
+void BM_DecodeBoardAhead(benchmark::State& state) {
+    const std::vector<std::string> syllables = BoardSyllables();
+    std::vector<double> boardMs;
+    for (auto _ : state) {
+        kivola::voice::VoicePack pack;
+        if (!pack.Open(KIVOLA_VOICE_PACK)) {
+            state.SkipWithError("no pack");
+            return;
+        }
+        const double start = ThreadCpuMs();
+        for (const std::string& syllable : syllables) {
+            pack.Keep(syllable);
+        }
+        boardMs.push_back(ThreadCpuMs() - start);
+    }
+    state.counters["board_median_ms"] = Median(boardMs);
+}
+BENCHMARK(BM_DecodeBoardAhead)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // A syllable read again: the Opus pack keeps the last ones decoded.
 void BM_ReadKeptSyllable(benchmark::State& state) {
