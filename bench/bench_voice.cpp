@@ -64,7 +64,8 @@ BENCHMARK(BM_VoicePackSize)->Iterations(1);
 // milliseconds per click. The forms: 0, Opus decoded at the click (a syllable no board shows,
 // such as a word's read before it could be decoded ahead); 1, raw (plain samples, read from
 // the mapped file); 2, Opus as the program plays a board's click (its ten syllables decoded
-// ahead when the board showed them, see BM_DecodeBoardAhead).
+// ahead when the board showed them, see BM_DecodeBoardAhead). Before each click the board's
+// syllables are decoded ahead for every form alike.
 void BM_ClickSyllableCpu(benchmark::State& state) {
     const int form = static_cast<int>(state.range(0));
     state.SetLabel(form == 0   ? "opus, decoded at the click"
@@ -80,10 +81,12 @@ void BM_ClickSyllableCpu(benchmark::State& state) {
             state.SkipWithError("no pack");
             return;
         }
-        if (form == 2) {
-            for (const std::string& syllable : syllables) {
-                pack.Keep(syllable);
-            }
+        // The board's ten decoded ahead: into this pack for form 2, else into another, so
+        // that every form's click comes after the same work and finds the caches alike.
+        kivola::voice::VoicePack ahead;
+        ahead.Open(PackOf(0));
+        for (const std::string& syllable : syllables) {
+            (form == 2 ? pack : ahead).Keep(syllable);
         }
         const std::string& syllable = syllables[next++ % syllables.size()];
         Pcm samples;
