@@ -48,7 +48,11 @@ e2e_dispatch "$@"
 PROGRAM="${1:?usage: $0 PROGRAM WATCHER [STARTS]}"
 WATCHER="$(realpath "${2:?usage: $0 PROGRAM WATCHER [STARTS]}")"
 STARTS="${3:-10}"
-export WATCHER STARTS
+# The rounds run in the program's folder: the raw pack is named from anywhere.
+if [ -n "${RAW_PACK:-}" ]; then
+    RAW_PACK="$(realpath "$RAW_PACK")"
+fi
+export WATCHER STARTS RAW_PACK
 e2e_need_tools
 e2e_prepare "$PROGRAM"
 for companion in voice.pack 笔顺.dat 课本.dat; do

@@ -31,12 +31,16 @@ void DecodeAhead::Add(const std::vector<std::string>& syllables) {
         if (m_waiting.empty()) {
             return;
         }
-        if (!m_worker.joinable()) {
+        if (!m_running) {
+            // A thread that ran dry has ended, or ends without the lock: joined at once.
+            if (m_worker.joinable()) {
+                m_worker.join();
+            }
             m_quit = false;
+            m_running = true;
             m_worker = std::thread([this] { Run(); });
         }
     }
-    m_wake.notify_one();
 }
 
 void DecodeAhead::Finish() {
@@ -45,7 +49,6 @@ void DecodeAhead::Finish() {
         m_quit = true;
         m_waiting.clear();
     }
-    m_wake.notify_all();
     if (m_worker.joinable()) {
         m_worker.join();
     }
@@ -62,11 +65,9 @@ void DecodeAhead::Run() {
     // The nice value of this thread alone (Linux gives each thread its own).
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNiceness);
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (true) {
-        m_wake.wait(lock, [this] { return m_quit || !m_waiting.empty(); });
-        if (m_quit) {
-            break;
-        }
+    // The thread ends once nothing waits: its decoder and buffers go with it, and the next
+    // board starts another.
+    while (!m_quit && !m_waiting.empty()) {
         const std::string syllable = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_busy = true;
@@ -74,11 +75,9 @@ void DecodeAhead::Run() {
         m_decode(syllable);
         lock.lock();
         m_busy = false;
-        if (m_waiting.empty()) {
-            m_idle.notify_all();
-        }
     }
-    m_busy = false;
+    m_running = false;
+    m_idle.notify_all();
 }
 
 } // namespace kivola

@@ -1,7 +1,8 @@
 #pragma once
 // Recordings decoded ahead of the clicks that play them: a thread of its own, at a low
 // priority, works through a short list of syllables, the newest asked for first, so the
-// engine's thread finds them decoded and a click costs no decoding. On a busy machine the
+// engine's thread finds them decoded and a click costs no decoding. The thread ends when the
+// list is done, and the next list starts another. On a busy machine the
 // list simply waits: a click whose syllable is not decoded yet decodes it itself.
 
 #include <condition_variable>
@@ -25,11 +26,10 @@ public:
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
     // The syllables go before those still waiting, in their order; a syllable already
-    // waiting moves up, and the oldest beyond the list's length are dropped. The thread
-    // starts at the first call.
+    // waiting moves up, and the oldest beyond the list's length are dropped. A thread starts
+    // when none is running.
     void Add(const std::vector<std::string>& syllables);
-    // Drops what is waiting, lets the syllable under way end and ends the thread; the next
-    // Add starts it again.
+    // Drops what is waiting, lets the syllable under way end and waits for the thread.
     void Finish();
     // Waits up to timeoutMs until nothing waits and nothing is decoding; true when so.
     bool WaitUntilIdle(int timeoutMs);
@@ -42,11 +42,11 @@ private:
 
     std::function<void(const std::string&)> m_decode;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<std::string> m_waiting;
     bool m_busy = false;
     bool m_quit = false;
+    bool m_running = false; // a thread works through the list
     std::thread m_worker;
 };
 
