@@ -1,9 +1,8 @@
 #pragma once
-// Recordings decoded ahead of the clicks that play them: a thread of its own, at a low
-// priority, works through a short list of syllables, the newest asked for first, so the
-// engine's thread finds them decoded and a click costs no decoding. The thread ends when the
-// list is done, and the next list starts another. On a busy machine the
-// list simply waits: a click whose syllable is not decoded yet decodes it itself.
+// Recordings decoded ahead of the clicks that play them: a short list of syllables, the
+// newest asked for first, that the engine's thread works through one syllable at a time
+// whenever it has nothing to say, so that a click finds its syllable decoded and costs no
+// decoding. A click that comes meanwhile waits for one syllable's decoding at most.
 
 #include <condition_variable>
 #include <cstddef>
@@ -11,26 +10,26 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kivola {
 
 class DecodeAhead {
 public:
-    // decode decodes one syllable and keeps it; it runs on the thread of this object.
+    // decode decodes one syllable and keeps it; Step calls it.
     explicit DecodeAhead(std::function<void(const std::string&)> decode)
         : m_decode(std::move(decode)) {}
-    ~DecodeAhead() { Finish(); }
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
     // The syllables go before those still waiting, in their order; a syllable already
-    // waiting moves up, and the oldest beyond the list's length are dropped. A thread starts
-    // when none is running.
-    void Add(const std::vector<std::string>& syllables);
-    // Drops what is waiting, lets the syllable under way end and waits for the thread.
-    void Finish();
+    // waiting moves up, and the oldest beyond the list's length are dropped. True when any
+    // wait.
+    bool Add(const std::vector<std::string>& syllables);
+    // Decodes the first syllable waiting, if any; true when more wait.
+    bool Step();
+    // Drops what is waiting.
+    void Clear();
     // Waits up to timeoutMs until nothing waits and nothing is decoding; true when so.
     bool WaitUntilIdle(int timeoutMs);
 
@@ -38,16 +37,11 @@ public:
     static constexpr std::size_t kLongest = 32;
 
 private:
-    void Run();
-
     std::function<void(const std::string&)> m_decode;
     std::mutex m_mutex;
     std::condition_variable m_idle;
     std::deque<std::string> m_waiting;
     bool m_busy = false;
-    bool m_quit = false;
-    bool m_running = false; // a thread works through the list
-    std::thread m_worker;
 };
 
 } // namespace kivola

@@ -6,12 +6,14 @@
 
 namespace kivola {
 
-void PlaybackQueue::Start(std::function<void()> first) {
+void PlaybackQueue::Start(std::function<void()> first, std::function<bool()> idleStep) {
     Finish();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_quit = false;
         m_queue.clear();
+        m_idleStep = std::move(idleStep);
+        m_idleWork = false;
     }
     m_worker = std::thread([this, first = std::move(first)] {
         if (first) {
@@ -40,6 +42,14 @@ void PlaybackQueue::Push(Task task) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.emplace_back(m_generation, std::move(task));
+    }
+    m_wake.notify_one();
+}
+
+void PlaybackQueue::Nudge() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_idleWork = true;
     }
     m_wake.notify_one();
 }
@@ -80,9 +90,20 @@ void PlaybackQueue::Run() {
         std::pair<std::uint64_t, Task> task;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+            m_wake.wait(
+                lock, [this] { return m_quit || !m_queue.empty() || (m_idleWork && m_idleStep); });
             if (m_quit) {
                 return;
+            }
+            if (m_queue.empty()) {
+                // Nothing to say: a piece of the idle work, then a look at the queue again.
+                // A Nudge while it runs sets the flag again.
+                m_idleWork = false;
+                lock.unlock();
+                const bool more = m_idleStep();
+                lock.lock();
+                m_idleWork = m_idleWork || more;
+                continue;
             }
             task = std::move(m_queue.front());
             m_queue.pop_front();

@@ -26,8 +26,10 @@ public:
     PlaybackQueue(const PlaybackQueue&) = delete;
     PlaybackQueue& operator=(const PlaybackQueue&) = delete;
 
-    // Starts the thread; it runs first before any task.
-    void Start(std::function<void()> first);
+    // Starts the thread; it runs first before any task. Whenever no task waits and Nudge
+    // said there is some, the thread calls idleStep, which does a short piece of work and
+    // returns whether more is left; a task pushed meanwhile runs after that piece.
+    void Start(std::function<void()> first, std::function<bool()> idleStep = {});
     // Cancels everything and ends the thread.
     void Finish();
 
@@ -41,6 +43,9 @@ public:
     // Hands samples to the output when generation is current; false when it was cancelled.
     bool Write(std::uint64_t generation, const std::int16_t* samples, std::size_t count,
                int sampleRate);
+
+    // There is work for idleStep.
+    void Nudge();
 
     // Waits up to timeoutMs until every task has run; true when idle.
     bool WaitUntilIdle(int timeoutMs);
@@ -56,6 +61,8 @@ private:
     std::uint64_t m_generation = 0;
     bool m_quit = false;
     bool m_busy = false;
+    std::function<bool()> m_idleStep;
+    bool m_idleWork = false;
     std::thread m_worker;
 };
 

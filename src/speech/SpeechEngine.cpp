@@ -96,7 +96,7 @@ struct SpeechEngine::Impl {
     std::unique_ptr<PlaybackQueue> playback;
     std::string dataPath;
     std::string packPath;
-    RecordedVoice recorded; // read by the engine's threads only once created
+    RecordedVoice recorded; // read by the engine's thread only once created
     DecodeAhead ahead{[this](const std::string& syllable) { recorded.Prepare(syllable); }};
 
     // Settings: touched only by the caller's thread.
@@ -261,7 +261,10 @@ void SpeechEngine::Create() {
     // The voice (its dictionary, some 20 ms) is loaded by the engine's thread before anything
     // else: not on the first click, which would wait for it, and not on the caller's thread,
     // which is the program starting up.
-    d.playback->Start([voice = d.CurrentSpec()] { espeak::PreloadVoice(voice); });
+    // When it has nothing to say, the thread decodes ahead what the board and the word card
+    // asked for, a syllable at a time.
+    d.playback->Start([voice = d.CurrentSpec()] { espeak::PreloadVoice(voice); },
+                      [&d] { return d.ahead.Step(); });
     d.created = true;
 }
 
@@ -271,7 +274,7 @@ void SpeechEngine::Destroy() {
         return;
     }
     d.playback->Finish();
-    d.ahead.Finish();
+    d.ahead.Clear();
     d.created = false;
     d.recorded.Close();
     d.voices.clear();
@@ -377,7 +380,9 @@ void SpeechEngine::PrepareCharacters(
             syllables.push_back(voice::ReadingFor(character, pinyin));
         }
     }
-    d.ahead.Add(syllables);
+    if (d.ahead.Add(syllables)) {
+        d.playback->Nudge();
+    }
 }
 
 void SpeechEngine::PrepareWord(const std::string& word, const std::vector<std::string>& syllables) {
@@ -385,7 +390,9 @@ void SpeechEngine::PrepareWord(const std::string& word, const std::vector<std::s
     if (!d.created || !d.DecodesAhead()) {
         return;
     }
-    d.ahead.Add(voice::SpokenSyllables(gbk::ToUtf8(word), syllables));
+    if (d.ahead.Add(voice::SpokenSyllables(gbk::ToUtf8(word), syllables))) {
+        d.playback->Nudge();
+    }
 }
 
 bool SpeechEngine::WaitUntilPrepared(int timeoutMs) {

@@ -58,7 +58,7 @@ public:
     // other, joined by a short cross-fade; a Mandarin espeak-ng voice reads those syllables
     // as numbered pinyin; other voices read the word.
     bool SpeakWord(const std::string& word, const std::vector<std::string>& syllables);
-    // Decodes ahead, off the caller's thread and below the sound's priority, the recordings
+    // Decodes ahead, on the engine's thread whenever it has nothing to say, the recordings
     // that SpeakCharacter would play for these characters (GBK) and the pinyin shown with
     // them, so that a click on one of them costs no decoding. The newest asked for go first.
     // Nothing with another voice, or with recordings kept as plain samples.

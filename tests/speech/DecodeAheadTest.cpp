@@ -1,44 +1,21 @@
-// Decoding ahead: the order syllables are decoded in, what is dropped, and the thread's end.
+// Decoding ahead: the order syllables are decoded in, what is dropped, and how the engine's
+// thread fits the decoding between the texts it speaks.
 #include "speech/DecodeAhead.h"
+#include "speech/AudioOutput.h"
+#include "speech/PlaybackQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
 
 using kivola::DecodeAhead;
+using kivola::PlaybackQueue;
 
 namespace {
-
-// A decoder that notes what it was given and holds on "hold" until let go.
-struct Notes {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> decoded;
-    bool holding = false;
-    bool letGo = false;
-
-    void Decode(const std::string& syllable) {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (syllable == "hold") {
-            holding = true;
-            changed.notify_all();
-            changed.wait(lock, [this] { return letGo; });
-        }
-        decoded.push_back(syllable);
-    }
-    void WaitHolding() {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return holding; });
-    }
-    void LetGo() {
-        std::lock_guard<std::mutex> lock(mutex);
-        letGo = true;
-        changed.notify_all();
-    }
-};
 
 std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
     std::vector<std::string> names;
@@ -48,10 +25,33 @@ std::vector<std::string> Numbered(const std::string& stem, int from, int to) {
     return names;
 }
 
+class NoOutput : public kivola::AudioOutput {
+public:
+    void Write(const std::int16_t*, std::size_t, int) override {}
+    void Discard() override {}
+};
+
+// What the thread did, in order: "decode x" or "task n".
+struct Log {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> lines;
+    void Note(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+        changed.notify_all();
+    }
+    bool WaitFor(std::size_t count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return lines.size() >= count; });
+    }
+};
+
 } // namespace
 
-// While one syllable decodes, later lists go before earlier ones, a syllable asked for again
-// moves up, empty names are skipped, and beyond the list's length the oldest are dropped.
+// Later lists go before earlier ones, a syllable asked for again moves up, empty names are
+// skipped, and beyond the list's length the oldest are dropped.
 TEST(DecodeAheadTest, NewestFirstAndNoMoreThanAreKept) {
     struct Case {
         const char* what;
@@ -59,44 +59,69 @@ TEST(DecodeAheadTest, NewestFirstAndNoMoreThanAreKept) {
         std::vector<std::string> decoded;
     };
     const std::vector<std::string> many = Numbered("s", 0, 40);
-    std::vector<std::string> manyDecoded(many.begin(), many.begin() + DecodeAhead::kLongest);
-    manyDecoded.insert(manyDecoded.begin(), "hold");
     const Case cases[] = {
-        {"one list", {{"a", "b", "c"}}, {"hold", "a", "b", "c"}},
-        {"a word's after the board's", {{"a", "b", "c"}, {"d", "b"}}, {"hold", "d", "b", "a", "c"}},
-        {"empty names", {{"", "a", ""}}, {"hold", "a"}},
-        {"a long list", {many}, manyDecoded},
+        {"one list", {{"a", "b", "c"}}, {"a", "b", "c"}},
+        {"a word's after the board's", {{"a", "b", "c"}, {"d", "b"}}, {"d", "b", "a", "c"}},
+        {"empty names", {{"", "a", ""}}, {"a"}},
+        {"nothing", {{}, {""}}, {}},
+        {"a long list",
+         {many},
+         std::vector<std::string>(many.begin(), many.begin() + DecodeAhead::kLongest)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Notes notes;
-        DecodeAhead ahead([&](const std::string& s) { notes.Decode(s); });
-        ahead.Add({"hold"});
-        notes.WaitHolding();
+        std::vector<std::string> decoded;
+        DecodeAhead ahead([&](const std::string& s) { decoded.push_back(s); });
+        bool waiting = false;
         for (const auto& list : c.lists) {
-            ahead.Add(list);
+            waiting = ahead.Add(list);
         }
-        EXPECT_FALSE(ahead.WaitUntilIdle(0));
-        notes.LetGo();
-        ASSERT_TRUE(ahead.WaitUntilIdle(10000));
-        EXPECT_EQ(notes.decoded, c.decoded);
+        EXPECT_EQ(waiting, !c.decoded.empty());
+        EXPECT_EQ(ahead.WaitUntilIdle(0), c.decoded.empty());
+        while (ahead.Step()) {
+        }
+        EXPECT_EQ(decoded, c.decoded);
+        EXPECT_TRUE(ahead.WaitUntilIdle(0));
+        EXPECT_FALSE(ahead.Step());
     }
 }
 
-// Finish lets the syllable under way end and ends the thread; a later list starts it again.
-TEST(DecodeAheadTest, FinishEndsTheThreadAndAddStartsItAgain) {
-    Notes notes;
-    DecodeAhead ahead([&](const std::string& s) { notes.Decode(s); });
-    EXPECT_TRUE(ahead.WaitUntilIdle(0));
-    ahead.Add({"hold", "a", "b"});
-    notes.WaitHolding();
-    notes.LetGo();
-    ahead.Finish();
-    ASSERT_FALSE(notes.decoded.empty());
-    EXPECT_EQ(notes.decoded.front(), "hold");
-    const std::size_t before = notes.decoded.size();
-    ahead.Add({"c"});
-    ASSERT_TRUE(ahead.WaitUntilIdle(10000));
-    ASSERT_EQ(notes.decoded.size(), before + 1);
-    EXPECT_EQ(notes.decoded.back(), "c");
+// The engine's thread decodes ahead only while no text waits: a text pushed during one
+// syllable's decoding is spoken before the next syllable; a Nudge during the last syllable is
+// not lost; Clear drops the rest.
+TEST(DecodeAheadTest, TextsGoBeforeTheDecodingAhead) {
+    NoOutput output;
+    PlaybackQueue queue(output);
+    Log log;
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    DecodeAhead ahead([&](const std::string& s) {
+        log.Note("decode " + s);
+        if (s == "a") {
+            std::lock_guard<std::mutex> wait(gate); // until the test lets go
+        }
+    });
+    queue.Start({}, [&] { return ahead.Step(); });
+    ahead.Add({"a", "b", "c"});
+    queue.Nudge();
+    ASSERT_TRUE(log.WaitFor(1));
+    queue.Push([&](std::uint64_t) { log.Note("task 1"); });
+    held.unlock();
+    ASSERT_TRUE(log.WaitFor(4));
+    EXPECT_TRUE(ahead.WaitUntilIdle(10000));
+    EXPECT_TRUE(queue.WaitUntilIdle(10000));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"decode a", "task 1", "decode b", "decode c"}));
+
+    // Added after the list ran dry: decoded once nudged.
+    ahead.Add({"d"});
+    queue.Nudge();
+    ASSERT_TRUE(log.WaitFor(5));
+    EXPECT_EQ(log.lines.back(), "decode d");
+
+    ahead.Add({"e", "f"});
+    ahead.Clear();
+    queue.Nudge();
+    EXPECT_TRUE(ahead.WaitUntilIdle(10000));
+    queue.Finish();
+    EXPECT_EQ(log.lines.size(), 5u);
 }
