@@ -214,43 +214,14 @@ e2e_prepare
 cp "$KIVOLA_BIN_DIR/voice.pack" "$E2E_DIR/"
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
 
-PA_DIR="$E2E_WORK/pulse"
-mkdir -p "$PA_DIR"
-XDG_RUNTIME_DIR="$PA_DIR" HOME="$PA_DIR" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --disable-shm=yes --log-level=error \
-    -L "module-null-sink sink_name=k rate=22050 channels=1" \
-    -L "module-native-protocol-unix socket=$PA_DIR/pa.sock auth-anonymous=1" \
-    >"$E2E_WORK/pulse.log" 2>&1 &
-PA_PID=$!
-e2e_on_exit "kill $PA_PID"
-export PULSE_SERVER="unix:$PA_DIR/pa.sock"
-RECORDING="$E2E_WORK/heard.raw"
-export RECORDING
-for ((i = 0; i < 100; i++)); do
-    if [ -S "$PA_DIR/pa.sock" ]; then
-        parec -d k.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=5 \
-            >"$RECORDING" 2>>"$E2E_WORK/pulse.log" &
-        REC_PID=$!
-        sleep 0.5
-        [ -s "$RECORDING" ] && break
-        kill "$REC_PID" 2>/dev/null
-        wait "$REC_PID" 2>/dev/null
-        REC_PID=""
-    fi
-    sleep 0.2
-done
-[ -n "${REC_PID:-}" ] || { cat "$E2E_WORK/pulse.log"; echo "the sound server did not answer"; exit 1; }
-e2e_on_exit "kill $REC_PID"
+e2e_record_sound
 
 keep_recording() {
-    cp "$RECORDING" "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
     [ -f "$E2E_WORK/heard.log" ] && cat "$E2E_WORK/heard.log"
-    e2e_say "recording: $KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-    exit 1
+    e2e_keep_recording
 }
 
 export E2E_TIMEOUT=240
-rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
 e2e_under_x play || keep_recording
 cat "$E2E_WORK/heard.log"
 echo "by ear: the target heard and found after a wrong pick (dimmed, target read again), a"

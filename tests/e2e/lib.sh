@@ -114,6 +114,66 @@ e2e_expect_settings() {
     fi
 }
 
+# e2e_sound_server: a private PulseAudio server in E2E_WORK with a null sink k at the
+# recordings' rate (22050 Hz, mono), so the program speaks to no real device and its sound can
+# be recorded at k.monitor; PULSE_SERVER names it. 1 when its socket did not appear in 10 s.
+e2e_sound_server() {
+    E2E_PULSE="$E2E_WORK/pulse"
+    mkdir -p "$E2E_PULSE"
+    XDG_RUNTIME_DIR="$E2E_PULSE" HOME="$E2E_PULSE" pulseaudio -n --daemonize=no \
+        --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes --log-level=error \
+        -L "module-null-sink sink_name=k rate=22050 channels=1" \
+        -L "module-native-protocol-unix socket=$E2E_PULSE/pa.sock auth-anonymous=1" \
+        >"$E2E_WORK/pulse.log" 2>&1 &
+    e2e_on_exit "kill $!"
+    export PULSE_SERVER="unix:$E2E_PULSE/pa.sock"
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -S "$E2E_PULSE/pa.sock" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_record_sound: the sound server started and its sink recorded, from now to the script's
+# end, into RECORDING ($E2E_WORK/heard.raw, 16-bit mono at 22050 Hz). The monitor delivers
+# silence from the start: a growing recording means the server answers. Exits when it never
+# does.
+e2e_record_sound() {
+    RECORDING="$E2E_WORK/heard.raw"
+    export RECORDING
+    local i recorder=""
+    if e2e_sound_server; then
+        for ((i = 0; i < 20; i++)); do
+            # A short latency: parec hands over what it recorded every few milliseconds.
+            parec -d k.monitor --raw --format=s16le --rate=22050 --channels=1 \
+                --latency-msec=5 >"$RECORDING" 2>>"$E2E_WORK/pulse.log" &
+            recorder=$!
+            sleep 0.5
+            [ -s "$RECORDING" ] && break
+            kill "$recorder" 2>/dev/null
+            wait "$recorder" 2>/dev/null
+            recorder=""
+            sleep 0.2
+        done
+    fi
+    if [ -z "$recorder" ]; then
+        cat "$E2E_WORK/pulse.log"
+        echo "the sound server did not answer"
+        exit 1
+    fi
+    e2e_on_exit "kill $recorder"
+    rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
+}
+
+# e2e_keep_recording: after a failure, the recording kept to be listened to (play -t raw
+# -r 22050 -e signed -b 16 -c 1 FILE), and the test failed.
+e2e_keep_recording() {
+    cp "$RECORDING" "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
+    e2e_say "recording: $KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
+    exit 1
+}
+
 # ---------------------------------------------------------------------------------------
 # On the virtual screen
 

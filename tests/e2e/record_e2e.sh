@@ -163,19 +163,7 @@ printf '[家长设置]\r\n测试方式=翻牌找字\r\n' | iconv -f UTF-8 -t GBK
 
 # A private sound server with a null sink, so the program speaks to no real device.
 if command -v pulseaudio >/dev/null; then
-    PA_DIR="$E2E_WORK/pulse"
-    mkdir -p "$PA_DIR"
-    XDG_RUNTIME_DIR="$PA_DIR" HOME="$PA_DIR" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-        --disable-shm=yes -L "module-null-sink sink_name=k rate=22050 channels=1" \
-        -L "module-native-protocol-unix socket=$PA_DIR/pa.sock auth-anonymous=1" \
-        >"$E2E_WORK/pulse.log" 2>&1 &
-    PA_PID=$!
-    e2e_on_exit "kill $PA_PID"
-    for ((i = 0; i < 50; i++)); do
-        [ -S "$PA_DIR/pa.sock" ] && break
-        sleep 0.1
-    done
-    export PULSE_SERVER="unix:$PA_DIR/pa.sock"
+    e2e_sound_server || e2e_say "the sound server did not start: the program speaks to no device"
 fi
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
 RECORD="$E2E_DIR/学习记录.db"

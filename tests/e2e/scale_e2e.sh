@@ -20,25 +20,6 @@ fi
 
 PICTURE="$(dirname "$E2E_SCRIPT")/board_picture.py"
 
-# A private sound server with a null sink k, for the program and for the recording.
-pulse_start() {
-    local dir="$E2E_WORK/pulse"
-    mkdir -p "$dir"
-    XDG_RUNTIME_DIR="$dir" HOME="$dir" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-        --disable-shm=yes -L "module-null-sink sink_name=k rate=22050 channels=1" \
-        -L "module-native-protocol-unix socket=$dir/pa.sock auth-anonymous=1" \
-        >"$E2E_WORK/pulse.log" 2>&1 &
-    local pid=$!
-    e2e_on_exit "kill $pid"
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ -S "$dir/pa.sock" ] && break
-        sleep 0.1
-    done
-    [ -S "$dir/pa.sock" ] || e2e_fail "the sound server did not start"
-    export PULSE_SERVER="unix:$dir/pa.sock"
-}
-
 # scale_start DESKTOP_SCALE FACTOR: starts the program and waits until the full-screen board
 # is the only window; sets SCALE_F, the device pixels per board pixel.
 scale_start() {
@@ -91,7 +72,7 @@ scale_check_board() {
 }
 
 board() {
-    pulse_start
+    e2e_sound_server || e2e_fail "the sound server did not start"
     scale_start "$SCALE_DESKTOP" "$SCALE_FACTOR"
     local shot="$E2E_WORK/board.png"
     e2e_shot "$shot"

@@ -65,48 +65,13 @@ e2e_prepare
 cp "$KIVOLA_BIN_DIR/voice.pack" "$E2E_DIR/"
 export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
 
-# The private sound server: a null sink k at the recordings' rate, its monitor recorded.
-PA_DIR="$E2E_WORK/pulse"
-mkdir -p "$PA_DIR"
-XDG_RUNTIME_DIR="$PA_DIR" HOME="$PA_DIR" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --disable-shm=yes --log-level=error \
-    -L "module-null-sink sink_name=k rate=22050 channels=1" \
-    -L "module-native-protocol-unix socket=$PA_DIR/pa.sock auth-anonymous=1" \
-    >"$E2E_WORK/pulse.log" 2>&1 &
-PA_PID=$!
-e2e_on_exit "kill $PA_PID"
-export PULSE_SERVER="unix:$PA_DIR/pa.sock"
-RECORDING="$E2E_WORK/heard.raw"
+# The program's sound, recorded at the private sound server's null sink.
+e2e_record_sound
 CLICKS="$E2E_WORK/clicks"
-export RECORDING CLICKS
-# The monitor delivers silence from the start: a growing recording means the server answers.
-for ((i = 0; i < 100; i++)); do
-    if [ -S "$PA_DIR/pa.sock" ]; then
-        parec -d k.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=5 \
-            >"$RECORDING" 2>>"$E2E_WORK/pulse.log" &
-        REC_PID=$!
-        sleep 0.5
-        [ -s "$RECORDING" ] && break
-        kill "$REC_PID" 2>/dev/null
-        wait "$REC_PID" 2>/dev/null
-        REC_PID=""
-    fi
-    sleep 0.2
-done
-[ -n "${REC_PID:-}" ] || { cat "$E2E_WORK/pulse.log"; echo "the sound server did not answer"; exit 1; }
-e2e_on_exit "kill $REC_PID"
-
-# On a failure the recording is kept to be listened to (play -t raw -r 22050 -e signed -b 16
-# -c 1 FILE).
-keep_recording() {
-    cp "$RECORDING" "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-    e2e_say "recording: $KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-    exit 1
-}
+export CLICKS
 
 export E2E_TIMEOUT=300
-rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-e2e_under_x listen || keep_recording
+e2e_under_x listen || e2e_keep_recording
 "$VOICE_CHECK" compare "$RECORDING" "$CLICKS" "$E2E_DIR/voice.pack" "$E2E_DIR/USERdat.ini" \
-    greeting 3 || keep_recording
+    greeting 3 || e2e_keep_recording
 echo "each of the 20 clicks was heard whole as the recording of the syllable shown"

@@ -120,44 +120,12 @@ cat >"$E2E_DIR/图画/book.svg" <<'SVG'
 </svg>
 SVG
 
-PA_DIR="$E2E_WORK/pulse"
-mkdir -p "$PA_DIR"
-XDG_RUNTIME_DIR="$PA_DIR" HOME="$PA_DIR" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --disable-shm=yes --log-level=error \
-    -L "module-null-sink sink_name=k rate=22050 channels=1" \
-    -L "module-native-protocol-unix socket=$PA_DIR/pa.sock auth-anonymous=1" \
-    >"$E2E_WORK/pulse.log" 2>&1 &
-PA_PID=$!
-e2e_on_exit "kill $PA_PID"
-export PULSE_SERVER="unix:$PA_DIR/pa.sock"
-RECORDING="$E2E_WORK/heard.raw"
+e2e_record_sound
 MARKS="$E2E_WORK/marks"
-export RECORDING MARKS
-for ((i = 0; i < 100; i++)); do
-    if [ -S "$PA_DIR/pa.sock" ]; then
-        parec -d k.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=5 \
-            >"$RECORDING" 2>>"$E2E_WORK/pulse.log" &
-        REC_PID=$!
-        sleep 0.5
-        [ -s "$RECORDING" ] && break
-        kill "$REC_PID" 2>/dev/null
-        wait "$REC_PID" 2>/dev/null
-        REC_PID=""
-    fi
-    sleep 0.2
-done
-[ -n "${REC_PID:-}" ] || { cat "$E2E_WORK/pulse.log"; echo "the sound server did not answer"; exit 1; }
-e2e_on_exit "kill $REC_PID"
-
-keep_recording() {
-    cp "$RECORDING" "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-    e2e_say "recording: $KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-    exit 1
-}
+export MARKS
 
 export E2E_TIMEOUT=150
-rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
-e2e_under_x look_and_listen || keep_recording
+e2e_under_x look_and_listen || e2e_keep_recording
 at() { awk -v l="$1" '$1 == l {print $2}' "$MARKS"; }
 # No settings file while the cards were on: the program's volume and rate are the defaults.
 settings="$E2E_WORK/defaults.ini"
@@ -166,5 +134,5 @@ check() { "$VOICE_CHECK" heard "$RECORDING" "$(at "$1")" "$(at "$2")" "$E2E_DIR/
 echo "学, then its card:" && check click card xue2 xue2+xi2 &&
     echo "a click on the card:" && check card plain xue2+xi2 &&
     echo "宝, then its card:" && check plain off bao3 bao2+bao3 &&
-    echo "the switch off:" && check off end xue2 || keep_recording
+    echo "the switch off:" && check off end xue2 || e2e_keep_recording
 echo "the syllable, then the word card and the word joined from its syllables; the switch turns it off"
