@@ -1,30 +1,9 @@
 #include "library/WordChoice.h"
 
+#include "app/Utf8.h"
+
 namespace kivola {
 namespace {
-
-// The characters of UTF-8 text, each as its own string; a byte that is not UTF-8 stands
-// alone.
-std::vector<std::string> Characters(std::string_view utf8) {
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto first = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = first < 0x80         ? 1
-                             : (first >> 5) == 6  ? 2
-                             : (first >> 4) == 14 ? 3
-                             : (first >> 3) == 30 ? 4
-                                                  : 1;
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
-        characters.emplace_back(utf8.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
 
 std::string_view Toneless(std::string_view syllable) {
     if (!syllable.empty() && syllable.back() >= '0' && syllable.back() <= '9') {
@@ -35,7 +14,7 @@ std::string_view Toneless(std::string_view syllable) {
 
 // Where character stands in word (a count of characters), or the word's length.
 std::size_t PositionIn(const Word& word, std::string_view character) {
-    const std::vector<std::string> characters = Characters(word.text);
+    const std::vector<std::string> characters = utf8::SplitCharacters(word.text);
     std::size_t i = 0;
     while (i < characters.size() && characters[i] != character) {
         ++i;
@@ -83,7 +62,7 @@ const Word* ChooseWord(const CharacterWords& entry, std::string_view character,
 std::vector<std::string> PinyinPerSyllable(std::string_view pinyin,
                                            const std::vector<std::string>& syllables) {
     std::vector<std::string> letters;
-    for (std::string& character : Characters(pinyin)) {
+    for (std::string& character : utf8::SplitCharacters(pinyin)) {
         if (IsLetter(character)) {
             letters.push_back(std::move(character));
         } else if (character != " " && character != "'" && character != "-" &&

@@ -1,6 +1,7 @@
 #include "speech/SpeechEngine.h"
 
 #include "app/Gbk.h"
+#include "app/Utf8.h"
 #include "speech/AudioOutput.h"
 #include "speech/DecodeAhead.h"
 #include "speech/EspeakLibrary.h"
@@ -406,7 +407,7 @@ bool SpeechEngine::SpeakWord(const std::string& word, const std::vector<std::str
     }
     const std::string utf8 = gbk::ToUtf8(word);
     const std::vector<std::string> spoken = voice::SpokenSyllables(utf8, syllables);
-    const std::vector<std::string> characters = voice::SplitCharacters(utf8);
+    const std::vector<std::string> characters = utf8::SplitCharacters(utf8);
     if (utf8.empty()) {
         return true;
     }

@@ -1,5 +1,7 @@
 #include "voice/ToneSandhi.h"
 
+#include "app/Utf8.h"
+
 namespace kivola::voice {
 namespace {
 
@@ -33,30 +35,6 @@ bool CountsBefore(const std::string& character) {
 
 } // namespace
 
-std::vector<std::string> SplitCharacters(std::string_view utf8) {
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto first = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = first < 0x80         ? 1
-                             : (first >> 5) == 6  ? 2
-                             : (first >> 4) == 14 ? 3
-                             : (first >> 3) == 30 ? 4
-                                                  : 1;
-        if (i + length > utf8.size()) {
-            length = 1;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
-        characters.emplace_back(utf8.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
-
 std::vector<std::string> SpokenSyllables(std::string_view word,
                                          const std::vector<std::string>& syllables) {
     std::vector<std::string> spoken = syllables;
@@ -66,7 +44,7 @@ std::vector<std::string> SpokenSyllables(std::string_view word,
         tones[i] = ToneOf(syllables[i]);
     }
 
-    const std::vector<std::string> characters = SplitCharacters(word);
+    const std::vector<std::string> characters = utf8::SplitCharacters(word);
     if (characters.size() == n) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const int next = tones[i + 1];

@@ -22,8 +22,4 @@ namespace kivola::voice {
 std::vector<std::string> SpokenSyllables(std::string_view word,
                                          const std::vector<std::string>& syllables);
 
-// The characters of UTF-8 text, each as its own UTF-8 string; a byte that is not UTF-8
-// stands alone.
-std::vector<std::string> SplitCharacters(std::string_view utf8);
-
 } // namespace kivola::voice

@@ -87,16 +87,6 @@ TEST(ToneSandhiTest, WordsAreSaidWithTheirToneChanges) {
     }
 }
 
-TEST(ToneSandhiTest, CharactersAreSplitWhole) {
-    EXPECT_EQ(SplitCharacters("展览馆"), (std::vector<std::string>{"展", "览", "馆"}));
-    EXPECT_EQ(SplitCharacters("a是𠀀"), (std::vector<std::string>{"a", "是", "𠀀"}));
-    // Broken bytes stand alone and take no character with them.
-    EXPECT_EQ(SplitCharacters("\xE5\xAD"
-                              "b"),
-              (std::vector<std::string>{"\xE5", "\xAD", "b"}));
-    EXPECT_TRUE(SplitCharacters("").empty());
-}
-
 constexpr int kRate = 22050;
 constexpr std::size_t kFade = kRate * kWordCrossFadeMs / 1000;
 
