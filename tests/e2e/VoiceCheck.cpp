@@ -107,6 +107,25 @@ double Tempo(int rate) {
     return wordsPerMinute / 175.0;
 }
 
+// What the program plays its recordings with: the pack, and the volume and speed of its
+// settings file. Open says so when there is no pack at the recordings' rate.
+struct Playing {
+    voice::VoicePack pack;
+    int volume = 100;
+    double tempo = 1;
+
+    bool Open(const std::string& packPath, const std::string& settings) {
+        if (!pack.Open(packPath) || pack.SampleRate() != kRate) {
+            std::printf("no voice pack at %s\n", packPath.c_str());
+            return false;
+        }
+        SettingsPath = settings;
+        volume = ReadingVolume();
+        tempo = Tempo(ReadingRate());
+        return true;
+    }
+};
+
 // The best normalised correlation of model against heard, model's first loud sample placed
 // within 30 ms of heard's.
 double Correlation(const Pcm& heard, const Pcm& model) {
@@ -157,14 +176,13 @@ struct Click {
 int Compare(const std::string& recording, const std::string& clicksPath,
             const std::string& packPath, const std::string& settings,
             const std::vector<std::string>& lessons) {
-    voice::VoicePack pack;
-    if (!pack.Open(packPath) || pack.SampleRate() != kRate) {
-        std::printf("no voice pack at %s\n", packPath.c_str());
+    Playing playing;
+    if (!playing.Open(packPath, settings)) {
         return 1;
     }
-    SettingsPath = settings;
-    const int volume = ReadingVolume();
-    const double tempo = Tempo(ReadingRate());
+    const voice::VoicePack& pack = playing.pack;
+    const int volume = playing.volume;
+    const double tempo = playing.tempo;
     std::printf("the program's volume %d, rate %d: the recordings play at %.3f of their speed\n",
                 volume, ReadingRate(), tempo);
 
@@ -302,14 +320,13 @@ std::vector<std::string> SyllablesOf(const std::string& name) {
 int Heard(const std::string& recording, std::size_t fromByte, std::size_t toByte,
           const std::string& packPath, const std::string& settings,
           const std::vector<std::string>& names) {
-    voice::VoicePack pack;
-    if (!pack.Open(packPath) || pack.SampleRate() != kRate) {
-        std::printf("no voice pack at %s\n", packPath.c_str());
+    Playing playing;
+    if (!playing.Open(packPath, settings)) {
         return 1;
     }
-    SettingsPath = settings;
-    const int volume = ReadingVolume();
-    const double tempo = Tempo(ReadingRate());
+    const voice::VoicePack& pack = playing.pack;
+    const int volume = playing.volume;
+    const double tempo = playing.tempo;
     // A sound as the program plays it: its syllables' recordings, stretched and scaled, joined
     // when there are more than one.
     const auto model = [&](const std::vector<std::string>& syllables, Pcm& joined) {
@@ -408,14 +425,13 @@ int Heard(const std::string& recording, std::size_t fromByte, std::size_t toByte
 // The first cell (1..10) of lesson whose syllable each sound after fromByte is, or 0.
 int Which(const std::string& recording, std::size_t fromByte, const std::string& packPath,
           const std::string& settings, const std::string& lesson) {
-    voice::VoicePack pack;
-    if (!pack.Open(packPath) || pack.SampleRate() != kRate) {
-        std::printf("no voice pack at %s\n", packPath.c_str());
+    Playing playing;
+    if (!playing.Open(packPath, settings)) {
         return 1;
     }
-    SettingsPath = settings;
-    const int volume = ReadingVolume();
-    const double tempo = Tempo(ReadingRate());
+    const voice::VoicePack& pack = playing.pack;
+    const int volume = playing.volume;
+    const double tempo = playing.tempo;
     const std::string text =
         lesson == "greeting" ? GreetingLesson() : BuiltInLesson(std::atoi(lesson.c_str()));
     const std::vector<std::string> pinyin = LessonPinyinList(text);
