@@ -8,27 +8,7 @@ set -u
 leave() {
     e2e_start
     e2e_wait_board
-    # The leave button: 0,488 (96x112).
-    e2e_click 48 544
-    # The exit confirmation: 400x300, centred, its yes button at 80,160 (60x60).
-    local i shown=0
-    for ((i = 0; i < 100; i++)); do
-        e2e_gone && e2e_fail "the program ended before the exit window showed"
-        if grep -qx "400 300" <<<"$(e2e_sizes)"; then
-            shown=1
-            break
-        fi
-        sleep 0.1
-    done
-    [ "$shown" = 1 ] || e2e_fail "no exit window after 10 s"
-    sleep 0.3
-    xdotool mousemove $(((E2E_W - 400) / 2 + 110)) $(((E2E_H - 300) / 2 + 190)) click 1
-    for ((i = 0; i < 100; i++)); do
-        e2e_gone && break
-        sleep 0.1
-    done
-    e2e_gone || e2e_fail "still running 10 s after yes"
-    wait "$E2E_PID"
+    e2e_leave_by_exit_button
 }
 
 e2e_dispatch "$@"

@@ -15,26 +15,7 @@ run() {
     e2e_click 335 397
     sleep 0.5
     e2e_keep after-clicks
-    # The leave button: 0,488 (96x112); the exit confirmation's yes at 80,160 (60x60).
-    e2e_click 48 544
-    local i shown=0
-    for ((i = 0; i < 100; i++)); do
-        e2e_gone && e2e_fail "the program ended before the exit window showed"
-        if grep -qx "400 300" <<<"$(e2e_sizes)"; then
-            shown=1
-            break
-        fi
-        sleep 0.1
-    done
-    [ "$shown" = 1 ] || e2e_fail "no exit window 10 s after a click on a character: frozen"
-    sleep 0.3
-    xdotool mousemove $(((E2E_W - 400) / 2 + 110)) $(((E2E_H - 300) / 2 + 190)) click 1
-    for ((i = 0; i < 100; i++)); do
-        e2e_gone && break
-        sleep 0.1
-    done
-    e2e_gone || e2e_fail "still running 10 s after yes"
-    wait "$E2E_PID"
+    e2e_leave_by_exit_button "10 s after a click on a character: frozen"
 }
 
 e2e_dispatch "$@"

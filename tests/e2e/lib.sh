@@ -362,3 +362,51 @@ e2e_type_row() {
     xdotool type --delay 150 "$3"
     sleep 0.3
 }
+
+# e2e_save_through_dialog WINDOW X Y TITLE FILE: clicks WINDOW at X,Y, where a button opens
+# a save dialog titled TITLE, types FILE into it, and waits until the file is written whole
+# (there, and its size no longer changing). FILE in Latin letters only: a typed Chinese
+# character needs a key remapped on the fly, which a busy X server may apply too late and
+# drop the key.
+e2e_save_through_dialog() {
+    e2e_click_in "$1" "$2" "$3"
+    e2e_wait_window "^$4\$"
+    local dialog=$E2E_WIN i size last=-1
+    e2e_focus "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 60 "$5"
+    xdotool key Return
+    e2e_wait_closed "$dialog"
+    for ((i = 0; i < 100; i++)); do
+        size=$(stat -c %s "$5" 2>/dev/null || echo 0)
+        [ "$size" -gt 0 ] && [ "$size" = "$last" ] && return 0
+        last=$size
+        sleep 0.2
+    done
+    e2e_fail "nothing was written to $5"
+}
+
+# e2e_leave_by_exit_button [WHAT]: clicks the board's leave button (0,488, 96x112), waits for
+# the exit confirmation (400x300, centred), clicks its yes (80,160, 60x60) and waits for the
+# program to end. WHAT adds to the failure when the confirmation does not come.
+e2e_leave_by_exit_button() {
+    e2e_click 48 544
+    local i shown=0
+    for ((i = 0; i < 100; i++)); do
+        e2e_gone && e2e_fail "the program ended before the exit window showed"
+        if grep -qx "400 300" <<<"$(e2e_sizes)"; then
+            shown=1
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$shown" = 1 ] || e2e_fail "no exit window ${1:-after 10 s}"
+    sleep 0.3
+    xdotool mousemove $(((E2E_W - 400) / 2 + 110)) $(((E2E_H - 300) / 2 + 190)) click 1
+    for ((i = 0; i < 100; i++)); do
+        e2e_gone && break
+        sleep 0.1
+    done
+    e2e_gone || e2e_fail "still running 10 s after yes"
+    wait "$E2E_PID"
+}

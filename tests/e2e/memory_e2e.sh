@@ -54,27 +54,6 @@ db.commit()
 PY
 }
 
-# export_through_dialog FROM_RIGHT TITLE FILE, as the parents' centre's test does.
-export_through_dialog() {
-    e2e_click_in "$window" $((w - $1)) $TAB_Y
-    e2e_wait_window "^$2\$"
-    local dialog=$E2E_WIN i
-    e2e_focus "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 60 "$3"
-    xdotool key Return
-    e2e_wait_closed "$dialog"
-    # Written whole: the file is there and its size has stopped changing.
-    local size last=-1
-    for ((i = 0; i < 100; i++)); do
-        size=$(stat -c %s "$3" 2>/dev/null || echo 0)
-        [ "$size" -gt 0 ] && [ "$size" = "$last" ] && return 0
-        last=$size
-        sleep 0.2
-    done
-    e2e_fail "nothing was written to $3"
-}
-
 week() {
     write_week "$E2E_SOURCE/src/progress/RecordSchema.h" "$E2E_DIR/学习记录.db"
     e2e_start_in "$E2E_DIR" ./kivola-parents
@@ -87,8 +66,8 @@ week() {
         sleep 0.8
         e2e_keep "${PAGES[$page]}" "$window"
     done
-    export_through_dialog 218 "导出字表" "$E2E_WORK/table.csv"
-    export_through_dialog 80 "导出报告" "$E2E_WORK/report.pdf"
+    e2e_save_through_dialog "$window" $((w - 218)) $TAB_Y "导出字表" "$E2E_WORK/table.csv"
+    e2e_save_through_dialog "$window" $((w - 80)) $TAB_Y "导出报告" "$E2E_WORK/report.pdf"
     e2e_stop
     local c expected
     for expected in 一,认识了 二,要复习 三,在学 四,在学 五,新字 六,新字 七,新字; do

@@ -73,8 +73,8 @@ PY
     e2e_keep refreshed "$window"
     # The exports through their save dialogs, the file's name typed in: 导出表格 and 导出报告
     # are the two plaques at the right.
-    export_through_dialog 218 "导出字表" "$E2E_WORK/table.csv"
-    export_through_dialog 80 "导出报告" "$E2E_WORK/report.pdf"
+    e2e_save_through_dialog "$window" $((w - 218)) $TAB_Y "导出字表" "$E2E_WORK/table.csv"
+    e2e_save_through_dialog "$window" $((w - 80)) $TAB_Y "导出报告" "$E2E_WORK/report.pdf"
     head -c 40 "$E2E_WORK/table.csv" | grep -q "字,拼音,状态" || e2e_fail "the CSV has no header"
     grep -q "^新,xīn,新字,1," "$E2E_WORK/table.csv" || e2e_fail "the CSV lacks the new character"
     cp "$E2E_WORK/report.pdf" "$KIVOLA_E2E_OUT/$E2E_NAME-report.pdf"
@@ -82,26 +82,6 @@ PY
         pdfinfo "$E2E_WORK/report.pdf" | grep -Eq '^Pages: +1$' || e2e_fail "the report is not one page"
     fi
     e2e_stop
-}
-
-# export_through_dialog FROM_RIGHT TITLE FILE: clicks the plaque FROM_RIGHT pixels left of the
-# window's right edge, types FILE into the dialog and waits for it to be written.
-export_through_dialog() {
-    e2e_click_in "$window" $((w - $1)) $TAB_Y
-    e2e_wait_window "^$2\$"
-    local dialog=$E2E_WIN i
-    e2e_focus "$dialog"
-    xdotool key ctrl+a
-    # Latin letters only: a typed Chinese character needs a key remapped on the fly, which a
-    # busy X server may apply too late and drop the key.
-    xdotool type --delay 60 "$3"
-    xdotool key Return
-    e2e_wait_closed "$dialog"
-    for ((i = 0; i < 50; i++)); do
-        [ -s "$3" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "nothing was written to $3"
 }
 
 e2e_dispatch "$@"
