@@ -203,18 +203,7 @@ review_due() {
 e2e_dispatch "$@"
 
 e2e_need_tools
-for tool in pulseaudio parec sqlite3 convert; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit "$E2E_SKIP"; }
-done
-VOICE_CHECK="$1"
-export VOICE_CHECK
-[ -x "$VOICE_CHECK" ] || { echo "no comparison tool at $VOICE_CHECK"; exit 1; }
-e2e_prepare
-[ -f "$KIVOLA_BIN_DIR/voice.pack" ] || { echo "no voice.pack in $KIVOLA_BIN_DIR"; exit 1; }
-cp "$KIVOLA_BIN_DIR/voice.pack" "$E2E_DIR/"
-export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
-
-e2e_record_sound
+e2e_prepare_listening "$1" sqlite3 convert
 
 keep_recording() {
     [ -f "$E2E_WORK/heard.log" ] && cat "$E2E_WORK/heard.log"

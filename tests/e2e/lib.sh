@@ -166,6 +166,25 @@ e2e_record_sound() {
     rm -f "$KIVOLA_E2E_OUT/$E2E_NAME-heard.raw"
 }
 
+# e2e_prepare_listening VOICE_CHECK [TOOL...]: the set-up of a test that listens to the
+# program, skipped without pulseaudio, parec or a TOOL: VOICE_CHECK names the comparison tool;
+# the program is copied with voice.pack beside it, keeps its settings and record in E2E_WORK,
+# and its sound is recorded into RECORDING from now on.
+e2e_prepare_listening() {
+    local tool
+    for tool in pulseaudio parec "${@:2}"; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit "$E2E_SKIP"; }
+    done
+    VOICE_CHECK="$1"
+    export VOICE_CHECK
+    [ -x "$VOICE_CHECK" ] || { echo "no comparison tool at $VOICE_CHECK"; exit 1; }
+    e2e_prepare
+    [ -f "$KIVOLA_BIN_DIR/voice.pack" ] || { echo "no voice.pack in $KIVOLA_BIN_DIR"; exit 1; }
+    cp "$KIVOLA_BIN_DIR/voice.pack" "$E2E_DIR/"
+    export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
+    e2e_record_sound
+}
+
 # e2e_keep_recording: after a failure, the recording kept to be listened to (play -t raw
 # -r 22050 -e signed -b 16 -c 1 FILE), and the test failed.
 e2e_keep_recording() {

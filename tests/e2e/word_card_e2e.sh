@@ -97,16 +97,7 @@ look_and_listen() {
 e2e_dispatch "$@"
 
 e2e_need_tools
-for tool in pulseaudio parec compare; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit "$E2E_SKIP"; }
-done
-VOICE_CHECK="$1"
-export VOICE_CHECK
-[ -x "$VOICE_CHECK" ] || { echo "no comparison tool at $VOICE_CHECK"; exit 1; }
-e2e_prepare
-[ -f "$KIVOLA_BIN_DIR/voice.pack" ] || { echo "no voice.pack in $KIVOLA_BIN_DIR"; exit 1; }
-cp "$KIVOLA_BIN_DIR/voice.pack" "$E2E_DIR/"
-export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data"
+e2e_prepare_listening "$1" compare
 
 # The word book and its one picture: a red book.
 printf '# the word card test\n学\tbook.svg\t学习\txue2 xi2\txuéxí\n宝\t\t宝宝\tbao3 bao3\tbǎobǎo\n' \
@@ -120,7 +111,6 @@ cat >"$E2E_DIR/图画/book.svg" <<'SVG'
 </svg>
 SVG
 
-e2e_record_sound
 MARKS="$E2E_WORK/marks"
 export MARKS
 
