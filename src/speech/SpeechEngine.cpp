@@ -120,7 +120,13 @@ struct SpeechEngine::Impl {
     }
 
     // Whether syllables decoded ahead spare the clicks any work.
-    bool DecodesAhead() const { return HumanCurrent() && recorded.Pack().IsCoded(); }
+    bool DecodesAhead() const { return created && HumanCurrent() && recorded.Pack().IsCoded(); }
+    // The syllables go first on the list the engine's thread decodes when idle.
+    void DecodeAheadOf(const std::vector<std::string>& syllables) {
+        if (ahead.Add(syllables)) {
+            playback->Nudge();
+        }
+    }
 
     void SpeakSynthesized(std::string utf8);
     // word: the pieces are one word, joined by a short cross-fade instead of gaps.
@@ -372,7 +378,7 @@ bool SpeechEngine::SpeakCharacter(const std::string& character, const std::strin
 void SpeechEngine::PrepareCharacters(
     const std::vector<std::pair<std::string, std::string>>& shown) {
     Impl& d = *m_impl;
-    if (!d.created || !d.DecodesAhead()) {
+    if (!d.DecodesAhead()) {
         return;
     }
     std::vector<std::string> syllables;
@@ -381,18 +387,13 @@ void SpeechEngine::PrepareCharacters(
             syllables.push_back(voice::ReadingFor(character, pinyin));
         }
     }
-    if (d.ahead.Add(syllables)) {
-        d.playback->Nudge();
-    }
+    d.DecodeAheadOf(syllables);
 }
 
 void SpeechEngine::PrepareWord(const std::string& word, const std::vector<std::string>& syllables) {
     Impl& d = *m_impl;
-    if (!d.created || !d.DecodesAhead()) {
-        return;
-    }
-    if (d.ahead.Add(voice::SpokenSyllables(gbk::ToUtf8(word), syllables))) {
-        d.playback->Nudge();
+    if (d.DecodesAhead()) {
+        d.DecodeAheadOf(voice::SpokenSyllables(gbk::ToUtf8(word), syllables));
     }
 }
 
